@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("shelvo-cli: nothing here yet");
+    return 0;
+}
