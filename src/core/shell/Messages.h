@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/Host.h"
+
+namespace shelvo {
+
+// The one way failures, warnings and questions reach the user: the code picks the text and
+// the kind of box, the answer is kept in LastAnswer (2 OK/Cancel, 3 fatal, 6 Yes, 7 No).
+// Fatal codes (1, 7, 703) ask the host to end the program once control returns to the loop.
+class MessageReporter {
+public:
+    explicit MessageReporter(Host& host) : host_(host) {}
+
+    // Returns the button that closed the box and stores LastAnswer.
+    int ReportMessage(int code, const std::string& argument);
+
+    std::int16_t LastAnswer = 0;
+    Host& host() { return host_; }
+
+private:
+    Host& host_;
+};
+
+// The numbered text id, with the "!" continuation rule applied; empty when there is none.
+// Three buffers are handed out in turn: a returned text stays intact for two further calls.
+const char* LoadText(int id);
+
+}  // namespace shelvo
