@@ -1,0 +1,133 @@
+#include "shell/Messages.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "shell/TextIds.h"
+
+namespace shelvo {
+
+namespace {
+
+constexpr std::size_t kTextBufferSize = 100;
+constexpr std::size_t kArgumentCut = 139;
+
+enum class Kind { Fatal, QuestionWithCancel, Question, Plain };
+
+Kind kindOf(int code) {
+    switch (code) {
+        case 1:
+        case 7:
+        case 703: return Kind::Fatal;
+        case 693:
+        case 727:
+        case 731: return Kind::QuestionWithCancel;
+        case 695:
+        case 701: return Kind::Question;
+        default: return Kind::Plain;
+    }
+}
+
+int firstTextOf(int code) {
+    if (code >= 677 && code <= 732) return code;
+    if (code >= 1 && code <= 88) return kTxtDosErrorBase + 2 * code;
+    return kTxtUnknownError;
+}
+
+// Puts the arguments in place of the successive "%s" of format and leaves every other
+// character alone. The arguments are file names and search strings typed by someone: they
+// must never be read as a format themselves, so "%" in a file name shows as it is.
+std::string substitute(const std::string& format, const std::string& first,
+                       const std::string& second = {}) {
+    std::string out;
+    int used = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && used < 2) {
+            out += used == 0 ? first : second;
+            ++used;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* LoadText(int id) {
+    static char buffers[3][kTextBufferSize];
+    static int next = 0;
+    char* buf = buffers[next];
+    next = (next + 1) % 3;
+
+    buf[0] = '\0';
+    std::size_t len = 0;
+    for (int n = id;; ++n) {
+        const char* text = TextTableEntry(n);
+        if (text == nullptr) break;
+        bool continued = text[0] == '!';
+        if (continued) ++text;
+        std::size_t add = std::min(std::strlen(text), kTextBufferSize - 1 - len);
+        std::memcpy(buf + len, text, add);
+        len += add;
+        buf[len] = '\0';
+        if (!continued || len == kTextBufferSize - 1) break;
+    }
+    return buf;
+}
+
+int MessageReporter::ReportMessage(int code, const std::string& argument) {
+    const std::string arg = argument.substr(0, kArgumentCut);
+    const Kind kind = kindOf(code);
+
+    int secondId = kTxtCancelTail;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::Exclamation;
+    switch (kind) {
+        case Kind::Fatal: secondId = kTxtFatalTail; break;
+        case Kind::QuestionWithCancel:
+            secondId = code + 1;
+            buttons = MsgButtons::YesNoCancel;
+            icon = MsgIcon::Question;
+            break;
+        case Kind::Question:
+            secondId = code + 1;
+            buttons = MsgButtons::YesNo;
+            icon = MsgIcon::Question;
+            break;
+        case Kind::Plain: break;
+    }
+
+    // LoadText hands out three buffers in turn, so each text is copied before the next load.
+    const std::string captionText = LoadText(kTxtCaption);
+    const std::string composition = LoadText(kTxtComposition);
+    const std::string firstText = LoadText(firstTextOf(code));
+    const std::string secondText = LoadText(secondId);
+
+    const std::string message = substitute(composition, substitute(firstText, arg), secondText);
+    // The caption shows the code as the unsigned 16-bit number it is.
+    const std::string caption = captionText + "  #" +
+                                std::to_string(static_cast<unsigned>(code) & 0xFFFFu);
+
+    host_.beep(icon);
+    const int button = host_.messageBox(message, caption, buttons, icon);
+
+    switch (kind) {
+        case Kind::Fatal:
+            host_.requestQuit();
+            LastAnswer = 3;
+            break;
+        case Kind::QuestionWithCancel:
+            LastAnswer = static_cast<std::int16_t>(
+                button == kIdYes || button == kIdNo ? button : kIdCancel);
+            break;
+        case Kind::Question: LastAnswer = button == kIdYes ? kIdYes : kIdNo; break;
+        case Kind::Plain: LastAnswer = kIdCancel; break;
+    }
+    return button;
+}
+
+}  // namespace shelvo

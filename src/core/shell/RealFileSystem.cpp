@@ -1,0 +1,263 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "shell/FileSystem.h"
+
+namespace shelvo {
+
+namespace {
+
+constexpr int kWriteFault = 29;
+constexpr int kSharingViolation = 32;
+constexpr int kFileExists = 80;
+
+// Lower-cases ASCII only: catalog names from DOS are plain ASCII, and a locale-dependent
+// comparison would make the lookup differ between machines.
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+class RealFileSystem : public FileSystem {
+public:
+    int open(const std::string& path, Mode mode, Handle& out) override {
+        out = kNoHandle;
+        int flags = O_CLOEXEC;
+        int lock = LOCK_EX;
+        switch (mode) {
+            case Mode::Read: flags |= O_RDONLY; lock = LOCK_SH; break;
+            // No O_TRUNC here: the file is emptied only once the lock is held, so a file
+            // another program is using is refused intact.
+            case Mode::Write: flags |= O_WRONLY | O_CREAT; break;
+            case Mode::ReadWrite: flags |= O_RDWR; break;
+            case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+        }
+        int fd;
+        do {
+            fd = ::open(path.c_str(), flags, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return dosErrorFromErrno(errno, path);
+        int code = lockFile(fd, lock);
+        if (code == 0 && mode == Mode::Write && ::ftruncate(fd, 0) != 0) {
+            code = dosErrorFromErrno(errno, path);
+        }
+        if (code != 0) {
+            ::close(fd);
+            return code;
+        }
+        out = fd;
+        return 0;
+    }
+
+    int read(Handle h, void* buf, std::size_t size, std::size_t& got) override {
+        got = 0;
+        auto* p = static_cast<char*>(buf);
+        while (got < size) {
+            ssize_t n = ::read(h, p + got, size - got);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return dosErrorFromErrno(errno);
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return 0;
+    }
+
+    int write(Handle h, const void* buf, std::size_t size) override {
+        const auto* p = static_cast<const char*>(buf);
+        std::size_t done = 0;
+        while (done < size) {
+            ssize_t n = ::write(h, p + done, size - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                // Part of the data is on the disk: that is a short write, whatever the cause.
+                return done > 0 ? kWriteFault : dosErrorFromErrno(errno);
+            }
+            if (n == 0) return kWriteFault;
+            done += static_cast<std::size_t>(n);
+        }
+        return 0;
+    }
+
+    int seek(Handle h, std::int64_t pos) override {
+        if (pos < 0) return dosErrorFromErrno(EINVAL);
+        if (::lseek(h, static_cast<off_t>(pos), SEEK_SET) < 0) return dosErrorFromErrno(errno);
+        return 0;
+    }
+
+    int size(Handle h, std::int64_t& out) override {
+        out = 0;
+        struct stat st{};
+        if (::fstat(h, &st) != 0) return dosErrorFromErrno(errno);
+        out = static_cast<std::int64_t>(st.st_size);
+        return 0;
+    }
+
+    int sync(Handle h) override {
+        if (::fsync(h) != 0) return dosErrorFromErrno(errno);
+        return 0;
+    }
+
+    int close(Handle h) override {
+        // The descriptor is released even when close reports an error, so no retry.
+        if (::close(h) != 0 && errno != EINTR) return dosErrorFromErrno(errno);
+        return 0;
+    }
+
+    int rename(const std::string& from, const std::string& to) override {
+        if (::rename(from.c_str(), to.c_str()) != 0) return dosErrorFromErrno(errno, from);
+        return 0;
+    }
+
+    int remove(const std::string& path) override {
+        if (::unlink(path.c_str()) != 0) return dosErrorFromErrno(errno, path);
+        return 0;
+    }
+
+    bool exists(const std::string& path) override {
+        struct stat st{};
+        return ::stat(path.c_str(), &st) == 0;
+    }
+
+    bool isDirectory(const std::string& path) override {
+        struct stat st{};
+        return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+
+    int writable(const std::string& path) override {
+        if (::access(path.c_str(), W_OK) == 0) return 0;
+        if (errno != ENOENT) return dosErrorFromErrno(errno, path);
+        std::string::size_type slash = path.find_last_of('/');
+        std::string dir = slash == std::string::npos ? std::string(".")
+                          : slash == 0               ? std::string("/")
+                                                     : path.substr(0, slash);
+        if (::access(dir.c_str(), W_OK) == 0) return 0;
+        return dosErrorFromErrno(errno, dir + "/");
+    }
+
+    int createTemp(const std::string& dir, const std::string& prefix, std::string& path,
+                   Handle& out) override {
+        static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        static std::mt19937 engine{std::random_device{}()};
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+        out = kNoHandle;
+        path.clear();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = prefix;
+            for (int i = 0; i < 6; ++i) name += kChars[pick(engine)];
+            std::string candidate = joinPath(dir, name);
+            int fd;
+            do {
+                fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            } while (fd < 0 && errno == EINTR);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                return dosErrorFromErrno(errno, candidate);
+            }
+            int code = lockFile(fd, LOCK_EX);
+            if (code != 0) {
+                ::close(fd);
+                ::unlink(candidate.c_str());
+                return code;
+            }
+            path = candidate;
+            out = fd;
+            return 0;
+        }
+        return kFileExists;
+    }
+
+    int syncDirectory(const std::string& dir) override {
+        std::string d = dir.empty() ? std::string(".") : dir;
+        int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return dosErrorFromErrno(errno, d);
+        int code = 0;
+        // Some file systems cannot sync a directory; the data is as safe as they make it.
+        if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+            code = dosErrorFromErrno(errno, d);
+        }
+        ::close(fd);
+        return code;
+    }
+
+    std::string currentDirectory() override {
+        std::vector<char> buf(4096);
+        for (;;) {
+            if (::getcwd(buf.data(), buf.size()) != nullptr) return std::string(buf.data());
+            if (errno != ERANGE || buf.size() > (1u << 20)) return {};
+            buf.resize(buf.size() * 2);
+        }
+    }
+
+    int changeDirectory(const std::string& dir) override {
+        if (::chdir(dir.c_str()) != 0) {
+            // A missing directory is "Path not found", not "File or Path not found".
+            return errno == ENOENT ? 3 : dosErrorFromErrno(errno, dir);
+        }
+        return 0;
+    }
+
+    std::string findNoCase(const std::string& dir, const std::string& name) override {
+        if (name.empty() || name.find('/') != std::string::npos) return {};
+        if (exists(joinPath(dir, name))) return name;
+        DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+        if (d == nullptr) return {};
+        std::string found;
+        while (dirent* e = ::readdir(d)) {
+            std::string entry = e->d_name;
+            if (equalNoCase(entry, name)) {
+                found = entry;
+                break;
+            }
+        }
+        ::closedir(d);
+        return found;
+    }
+
+    bool sameFile(const std::string& a, const std::string& b) override {
+        struct stat sa{};
+        struct stat sb{};
+        if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    }
+
+private:
+    static int lockFile(int fd, int kind) {
+        int rc;
+        do {
+            rc = ::flock(fd, kind | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc == 0) return 0;
+        return errno == EWOULDBLOCK ? kSharingViolation : dosErrorFromErrno(errno);
+    }
+};
+
+}  // namespace
+
+FileSystem& realFileSystem() {
+    static RealFileSystem fs;
+    return fs;
+}
+
+}  // namespace shelvo
