@@ -1,0 +1,68 @@
+#include "shell/Paths.h"
+
+#include "shell/FileSystem.h"
+#include "shell/Messages.h"
+
+namespace shelvo {
+
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool isDrivePrefix(const std::string& text) {
+    if (text.size() < 2 || text[1] != ':') return false;
+    char c = text[0];
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+std::size_t FileNamePart(const std::string& path) {
+    std::size_t sep = path.find_last_of("\\/");
+    if (sep != std::string::npos) return sep + 1;
+    std::size_t colon = path.find_last_of(':');
+    if (colon != std::string::npos) return colon + 1;
+    return 0;
+}
+
+std::size_t ExtensionPart(const std::string& path) {
+    std::size_t name = FileNamePart(path);
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < name) return path.size();
+    return dot;
+}
+
+bool BaseName(const std::string& path, std::string& out) {
+    out = path.substr(FileNamePart(path));
+    std::size_t dot = out.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    out.erase(dot);
+    return true;
+}
+
+std::string DirectoryPart(const std::string& path) {
+    std::string out = path.substr(0, FileNamePart(path));
+    char separator = '\\';
+    if (!out.empty() && isSeparator(out.back())) {
+        separator = out.back();
+        out.pop_back();
+    }
+    if (!out.empty() && out.back() == ':') out += separator;
+    return out;
+}
+
+bool ChangeToFileDirectory(FileSystem& fs, MessageReporter& reporter,
+                           const std::string& fileName) {
+    std::string dir = DirectoryPart(fileName);
+    if (dir.empty()) return true;
+    // "X:" followed by at most its root separator names a drive only.
+    if (isDrivePrefix(dir) && dir.size() <= 3) return true;
+    int code = fs.changeDirectory(dir);
+    if (code != 0) {
+        reporter.ReportMessage(code, dir);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace shelvo

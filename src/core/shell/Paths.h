@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace shelvo {
+
+class FileSystem;
+class MessageReporter;
+
+// Path routines shared by the catalog opener, the writers and the dialogs. Both "\" and "/"
+// separate directories, and a path may start with a drive prefix "X:", so paths written by
+// the DOS navigators and native paths are taken apart the same way.
+
+// The position just after the last separator; without one, just after the last ":";
+// without either, 0 (the whole path is the file name).
+std::size_t FileNamePart(const std::string& path);
+
+// The position of the last "." of the file-name part; the length of the path when the file
+// name has none (a "." in a directory name does not count).
+std::size_t ExtensionPart(const std::string& path);
+
+// The file-name part without its extension, in out; whether there was a "." to cut at.
+bool BaseName(const std::string& path, std::string& out);
+
+// The path up to the file-name part, without the separator before it, except that a bare
+// drive keeps (or gets) one: c:\ibmnet.cat and c:ibmnet.cat both give c:\. A path without a
+// directory, or a file in the root without a drive, gives the empty text.
+std::string DirectoryPart(const std::string& path);
+
+// Makes the directory of fileName current. There are no drives here, so a drive prefix with
+// no directory after it changes nothing. A failure is reported with the DOS error code and
+// the directory, and gives false; a name without a directory gives true.
+bool ChangeToFileDirectory(FileSystem& fs, MessageReporter& reporter, const std::string& fileName);
+
+}  // namespace shelvo
