@@ -43,6 +43,9 @@ public:
     std::size_t textLength() const { return length_; }
 
 private:
+    // Line 2 into FileName, SizeText and the two dates; Lines must be split already.
+    void parseFileLine();
+
     std::unique_ptr<char[]> block_;
     std::size_t length_;
 };

@@ -1,0 +1,209 @@
+#include "model/TCatObject.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shelvo {
+
+namespace {
+
+constexpr std::size_t kFileLineCopy = 99;  // the file line is looked at only this far
+constexpr std::size_t kNameField = 18;     // FileName and SizeText
+constexpr std::size_t kDateField = 11;     // FileDate and ParenDate
+
+std::uint16_t clampWidth(std::size_t n)
+{
+    return static_cast<std::uint16_t>(std::min<std::size_t>(n, 0xFFFF));
+}
+
+// Copies at most limit characters of text into a field buffer, always terminated.
+template <std::size_t N>
+void setField(char (&field)[N], std::string_view text, std::size_t limit)
+{
+    static_assert(N > 0);
+    const std::size_t n = std::min({text.size(), limit, N - 1});
+    std::memcpy(field, text.data(), n);
+    field[n] = '\0';
+}
+
+bool isFileLineDelimiter(char c)
+{
+    return c == ':' || c == ' ' || c == ',';
+}
+
+// Tokens of the file line: runs of delimiters count as one, so no token is empty.
+std::vector<std::string_view> fileLineTokens(std::string_view line)
+{
+    std::vector<std::string_view> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isFileLineDelimiter(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !isFileLineDelimiter(line[i])) ++i;
+        if (i > start) tokens.push_back(line.substr(start, i - start));
+    }
+    return tokens;
+}
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The month number for a CompuServe month name; null when the name is not one of them.
+const char* monthNumber(std::string_view name)
+{
+    static constexpr const char* kNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static constexpr const char* kNumbers[12] = {"01", "02", "03", "04", "05", "06",
+                                                 "07", "08", "09", "10", "11", "12"};
+    for (int i = 0; i < 12; ++i) {
+        if (name == kNames[i]) return kNumbers[i];
+    }
+    return nullptr;
+}
+
+// Whether a month piece starting with c could be one of the month names at all. A piece that
+// cannot (a lower-case or digit month, say) means the date is not in CompuServe's form, and
+// it is then kept exactly as written.
+bool mayStartMonth(char c)
+{
+    return std::strchr("ADFJMNOS", c) != nullptr && c != '\0';
+}
+
+// dd-Mon-yy becomes yyMMdd in place. The result is cut to the field, so long pieces (a
+// four-digit year, a spelled-out month) cannot run past it.
+template <std::size_t N>
+void convertDate(char (&date)[N])
+{
+    std::string_view pieces[3] = {"00", "Jan", "00"};
+    const std::string_view text(date);
+    std::size_t i = 0;
+    for (int p = 0; p < 3; ++p) {
+        while (i < text.size() && text[i] == '-') ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != '-') ++i;
+        if (i == start) break;
+        pieces[p] = text.substr(start, i - start);
+    }
+    std::string month(pieces[1]);
+    if (!mayStartMonth(month[0])) return;
+    if (const char* number = monthNumber(month)) month = number;
+    const std::string result = std::string(pieces[2]) + month + std::string(pieces[0]);
+    setField(date, result, kDateField);
+}
+
+}  // namespace
+
+TCatObject::TCatObject(char* text, std::int16_t libNo, std::int32_t sessionNo,
+                       bool hasLibField, std::int32_t seqNo)
+    : SeqNo(seqNo),
+      HasLibField(hasLibField ? 1 : 0),
+      LibNo(libNo),
+      SessionNo(sessionNo),
+      block_(text),
+      length_(text ? std::strlen(text) : 0)
+{
+    Lines[0] = block_.get();
+}
+
+void TCatObject::Parse()
+{
+    // Splitting ends the lines in place, so a second split would see one line only.
+    if (Parsed) return;
+    DownloadMark = 0;
+    DeleteMark = 0;
+    MaxWidth = 0;
+    for (int k = 1; k < 8; ++k) Lines[k] = nullptr;
+    if (!Lines[0]) {
+        Parsed = 1;
+        return;
+    }
+
+    Lines[1] = Lines[0];
+    for (int k = 2; k <= 7; ++k) {
+        char* previous = Lines[k - 1];
+        if (!previous) break;
+        char* cr = std::strchr(previous, '\r');
+        if (!cr) break;
+        *cr = '\0';
+        char* next = cr + 1;
+        if (*next == '\n') ++next;
+        Lines[k] = next;
+        MaxWidth = std::max(MaxWidth, clampWidth(static_cast<std::size_t>(cr - previous)));
+    }
+
+    if (char* desc = Lines[7]) {
+        std::size_t length = std::strlen(desc);
+        std::size_t run = 0;
+        while (run < length && (desc[length - 1 - run] == '\r' || desc[length - 1 - run] == '\n'))
+            ++run;
+        // Captures often end with several blank lines; one line end is all the entry keeps.
+        if (run > 2) {
+            length -= run - 2;
+            desc[length] = '\0';
+        }
+        DescLength = clampWidth(length);
+
+        std::size_t breaks = 0;
+        std::size_t pieceStart = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (desc[i] != '\r') continue;
+            ++breaks;
+            MaxWidth = std::max(MaxWidth, clampWidth(i + 1 - pieceStart));
+            pieceStart = i + 1;
+        }
+        MaxWidth = std::max(MaxWidth, clampWidth(length - pieceStart));
+        DescBreaks = clampWidth(breaks);
+    }
+
+    parseFileLine();
+    Parsed = 1;
+}
+
+void TCatObject::parseFileLine()
+{
+    FileName[0] = SizeText[0] = FileDate[0] = ParenDate[0] = '\0';
+    std::string_view line = Lines[2] ? std::string_view(Lines[2]) : std::string_view();
+    line = line.substr(0, std::min(line.size(), kFileLineCopy));
+    const std::vector<std::string_view> tokens = fileLineTokens(line);
+
+    if (!tokens.empty()) {
+        std::string name(tokens[0].substr(0, tokens[0].find('/')));
+        std::transform(name.begin(), name.end(), name.begin(), lowerAscii);
+        setField(FileName, name, kNameField);
+    }
+
+    if (tokens.size() >= 2 && tokens[1] != "Bytes") {
+        // NAME date size: without a size this is no file line we know, so the date is left
+        // as written.
+        setField(FileDate, tokens[1], kDateField);
+        setField(ParenDate, tokens[1], kDateField);
+        if (tokens.size() < 3) return;
+        // The size has the same 18-character field as in the Bytes layout.
+        setField(SizeText, tokens[2], kNameField);
+    } else if (tokens.size() >= 3) {
+        // NAME/type Bytes: size, Count: count, dd-Mon-yy(dd-Mon-yy)
+        setField(SizeText, tokens[2], kNameField);
+        if (tokens.size() >= 6) {
+            const std::string_view group = tokens[5];
+            const std::size_t open = group.find('(');
+            if (open == std::string_view::npos) {
+                setField(FileDate, group, kDateField);
+                setField(ParenDate, group, kDateField);
+            } else {
+                setField(FileDate, group.substr(0, open), kDateField);
+                std::string_view inner = group.substr(open + 1);
+                inner = inner.substr(0, inner.find(')'));
+                setField(ParenDate, inner, kDateField);
+            }
+        }
+    }
+    convertDate(FileDate);
+    convertDate(ParenDate);
+}
+
+}  // namespace shelvo
