@@ -1,0 +1,375 @@
+#include "catfile/CatalogReader.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "catfile/SectionFile.h"
+#include "shell/TextIds.h"
+
+namespace shelvo {
+
+namespace {
+
+constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+constexpr std::string_view kShortMarker = "!SHORT!";
+
+// Blanks every byte outside the printable range except CR, LF and backspace, and counts them.
+// Cleaning the whole piece first gives the same bytes and count as cleaning while walking:
+// every byte of a piece is walked, and the only look-ahead ("!SHORT!") cannot match a
+// damaged byte either way.
+int cleanChunk(char* data, std::size_t length) {
+    int damaged = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        const bool bad = (c < 0x20 && c != '\r' && c != '\n' && c != 0x08) || c > 0x7E;
+        data[i] = bad ? ' ' : static_cast<char>(c);
+        damaged += bad ? 1 : 0;
+    }
+    return damaged;
+}
+
+// Digits from text on, after leading blanks; 0 when there are none. Library numbers stay
+// within 0 to 32,767, so a long run of digits cannot overflow the 16-bit number.
+std::int16_t parseNumber(const char* text, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length && text[i] == ' ') ++i;
+    std::int32_t value = 0;
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kMaxLibraryNumber) value = kMaxLibraryNumber;
+    }
+    return static_cast<std::int16_t>(value);
+}
+
+enum class LineKind { Ordinary, EntryStart, LibraryHeader, SessionHeader };
+
+class Reader {
+public:
+    Reader(CatalogState& state, ReaderEnv& env, ProgressDialog& progress)
+        : state_(state), env_(env), progress_(progress),
+          libHeader_(LoadText(kTxtLibHeader)), libField_(LoadText(kTxtLibField)) {}
+
+    bool run(const std::string& fileName);
+
+private:
+    // The position the next piece starts at, or -1 after a condition already reported.
+    std::int64_t scanChunk(std::int64_t position, char* data, std::size_t length, bool last);
+    LineKind kindOf(const char* line, std::size_t length) const;
+    bool actOnLibraryHeader(const char* line, std::size_t length, const char* next,
+                            std::size_t available);
+    bool actOnSessionHeader(const char* line, std::size_t lengthWithEnd);
+    bool closeOpenEntry(const char* data, std::size_t& entryStart, std::size_t lineStart);
+    bool createEntry(const char* text, std::size_t length);
+    bool outOfMemory();
+    void sessionBroken();
+    void pump() { env_.host.pumpMessages(); }
+
+    CatalogState& state_;
+    ReaderEnv& env_;
+    ProgressDialog& progress_;
+    const std::string libHeader_;
+    const std::string libField_;
+};
+
+bool Reader::run(const std::string& fileName) {
+    FileSystem& fs = env_.fs;
+    FileSystem::Handle file = FileSystem::kNoHandle;
+    int err = fs.open(fileName, FileSystem::Mode::Read, file);
+    std::int64_t fileSize = 0;
+    if (err == 0) {
+        err = fs.size(file, fileSize);
+        if (err != 0) fs.close(file);
+    }
+    if (err != 0) {
+        env_.messages.ReportMessage(err, fileName);
+        return false;
+    }
+    state_.FileSize = fileSize;
+
+    // The headroom the read must have is allocated for real; its first part is the buffer.
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReadHeadroom]);
+    if (!buffer) {
+        fs.close(file);
+        env_.messages.ReportMessage(kMsgNoMemory, "");
+        return false;
+    }
+
+    env_.suspectedCorruption = 0;
+    std::int64_t position = 0;
+    bool canceled = false;
+    bool stopped = false;
+    bool last = false;
+    while (!last) {
+        pump();
+        if (progress_.cancelRequested()) {
+            canceled = true;
+            break;
+        }
+        std::size_t got = 0;
+        err = fs.seek(file, position);
+        if (err == 0) err = fs.read(file, buffer.get(), kChunkSize, got);
+        if (err != 0) {
+            fs.close(file);
+            env_.messages.ReportMessage(err, fileName);
+            return false;
+        }
+        buffer[got] = '\0';
+        // A short read also ends the loop, so a file that shrinks while it is read cannot
+        // keep the reader asking for bytes that are no longer there.
+        last = position + static_cast<std::int64_t>(got) == fileSize || got < kChunkSize;
+        const std::int64_t next = scanChunk(position, buffer.get(), got, last);
+        if (next < 0) {
+            stopped = true;
+            break;
+        }
+        position = next == position ? position + static_cast<std::int64_t>(got) : next;
+    }
+
+    err = fs.close(file);
+    buffer.reset();
+    if (err != 0) {
+        env_.messages.ReportMessage(err, fileName);
+        return false;
+    }
+    // TapCIS closes every capture with a library header, the last one included, which has
+    // counted one session too many.
+    if (env_.tapcis && state_.SessionCounter > 0) --state_.SessionCounter;
+    if (env_.observer) env_.observer->sessionCounterChanged();
+
+    if (canceled) {
+        state_.emptyAll();
+        progress_.close();
+        env_.messages.ReportMessage(kMsgReadCanceled, "");
+        return false;
+    }
+    if (stopped) return false;
+    if (state_.entries.isEmpty()) {
+        state_.SessionCounter = 0;
+        if (env_.observer) env_.observer->sessionCounterChanged();
+        progress_.close();
+        env_.messages.ReportMessage(kMsgNoEntries, "");
+        return false;
+    }
+    return true;
+}
+
+LineKind Reader::kindOf(const char* line, std::size_t length) const {
+    if (length == 0) return LineKind::Ordinary;
+    if (line[0] == '[') return LineKind::EntryStart;
+    if (env_.tapcis) {
+        if (length >= libHeader_.size() &&
+            std::memcmp(line, libHeader_.data(), libHeader_.size()) == 0) {
+            return LineKind::LibraryHeader;
+        }
+    } else if (line[0] == '<') {
+        return LineKind::SessionHeader;
+    }
+    return LineKind::Ordinary;
+}
+
+std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t length,
+                               bool last) {
+    const int damaged = cleanChunk(data, length);
+    std::size_t lineStart = 0;
+    std::size_t entryStart = kNoEntry;
+    bool stop = false;
+    bool deferred = false;
+    for (;;) {
+        const void* found = std::memchr(data + lineStart, '\r', length - lineStart);
+        if (found == nullptr) break;
+        const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        std::size_t next = cr + 1;
+        if (next < length && data[next] == '\n') ++next;
+        // The last line of a piece is never acted on: it is read again with the next piece,
+        // so a header on the boundary acts once.
+        if (next >= length) break;
+
+        const char* line = data + lineStart;
+        const std::size_t lineLength = cr - lineStart;
+        switch (kindOf(line, lineLength)) {
+            case LineKind::Ordinary:
+                break;
+            case LineKind::EntryStart:
+                if (entryStart != kNoEntry && !closeOpenEntry(data, entryStart, lineStart)) {
+                    stop = true;
+                }
+                entryStart = lineStart;
+                break;
+            case LineKind::LibraryHeader: {
+                // "!SHORT!" on the next line must be seen whole. When the piece ends inside
+                // what could be it, the header waits for the next piece, which starts at or
+                // before it (unless that would not move the reader on at all).
+                const std::size_t available = length - next;
+                const std::size_t resume = entryStart != kNoEntry ? entryStart : lineStart;
+                if (!last && available < kShortMarker.size() && resume > 0 &&
+                    std::memcmp(data + next, kShortMarker.data(), available) == 0) {
+                    deferred = true;
+                    break;
+                }
+                if (entryStart != kNoEntry && !closeOpenEntry(data, entryStart, lineStart)) {
+                    stop = true;
+                    break;
+                }
+                if (!actOnLibraryHeader(line, lineLength, data + next, available)) stop = true;
+                break;
+            }
+            case LineKind::SessionHeader:
+                if (entryStart != kNoEntry && !closeOpenEntry(data, entryStart, lineStart)) {
+                    stop = true;
+                    break;
+                }
+                if (!actOnSessionHeader(line, next - lineStart)) stop = true;
+                break;
+        }
+        if (stop || deferred) break;
+        lineStart = next;
+    }
+    if (damaged > kDamageLimit) env_.suspectedCorruption = 1;
+    if (stop) return -1;
+    if (last && entryStart != kNoEntry) {
+        if (!createEntry(data + entryStart, length - entryStart)) return -1;
+        entryStart = kNoEntry;
+    }
+    if (entryStart == 0) {
+        // One entry fills the whole piece: the reader moves on behind it and the entry is
+        // lost, so the file counts as damaged like one with an over-long entry.
+        env_.suspectedCorruption = 1;
+    }
+    pump();
+    return position + static_cast<std::int64_t>(entryStart != kNoEntry ? entryStart : lineStart);
+}
+
+bool Reader::closeOpenEntry(const char* data, std::size_t& entryStart, std::size_t lineStart) {
+    // The entry ends with the CR of its last line; the LF after it is not part of it.
+    std::size_t end = lineStart;
+    if (end > entryStart && data[end - 1] == '\n') --end;
+    const std::size_t start = entryStart;
+    entryStart = kNoEntry;
+    return createEntry(data + start, end - start);
+}
+
+bool Reader::actOnLibraryHeader(const char* line, std::size_t length, const char* next,
+                                std::size_t available) {
+    const std::size_t digitsAt = libHeader_.size();
+    const std::size_t digits = length - digitsAt < 2 ? length - digitsAt : 2;
+    state_.CurLibNo = parseNumber(line + digitsAt, digits);
+
+    if (available >= kShortMarker.size() &&
+        std::memcmp(next, kShortMarker.data(), kShortMarker.size()) == 0) {
+        env_.messages.ReportMessage(kMsgShortDescriptions, "");
+        return false;
+    }
+    if (std::memchr(line, '!', length) != nullptr && state_.EntriesSinceBreak > 0) {
+        sessionBroken();
+    }
+    return true;
+}
+
+bool Reader::actOnSessionHeader(const char* line, std::size_t lengthWithEnd) {
+    state_.CurLibNo = 0;
+    if (state_.EntriesSinceBreak > 0) sessionBroken();
+    try {
+        const std::size_t keep = lengthWithEnd < kMaxSessionTitle ? lengthWithEnd : kMaxSessionTitle;
+        auto session = std::make_unique<TSessionObject>(std::string(line, keep));
+        state_.sessions.add(session.get());
+        session.release();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+    return true;
+}
+
+void Reader::sessionBroken() {
+    ++state_.SessionCounter;
+    state_.EntriesSinceBreak = 0;
+    if (env_.observer) env_.observer->sessionCounterChanged();
+}
+
+bool Reader::createEntry(const char* text, std::size_t length) {
+    pump();
+    // Entries are counted when they close rather than when their first line is seen, so an
+    // entry read again with the next piece counts once.
+    if (length > kMaxEntryLength) {
+        env_.suspectedCorruption = 1;
+        ++state_.EntriesSinceBreak;
+        return true;
+    }
+    std::unique_ptr<char[]> block(new (std::nothrow) char[length + 1]);
+    if (!block) return outOfMemory();
+    std::memcpy(block.get(), text, length);
+    block[length] = '\0';
+
+    bool hasLibField = false;
+    const std::string_view body(block.get(), length);
+    const std::size_t at = body.find(libField_);
+    if (at != std::string_view::npos) {
+        const std::size_t after = at + libField_.size();
+        if (after < length) {
+            state_.CurLibNo = parseNumber(block.get() + after, length - after);
+            hasLibField = true;
+        } else {
+            state_.CurLibNo = -1;
+        }
+    }
+
+    try {
+        auto entry = std::make_unique<TCatObject>(block.get(), state_.CurLibNo,
+                                                  state_.SessionCounter, hasLibField,
+                                                  state_.entries.count());
+        block.release();
+        state_.entries.add(entry.get());
+        entry.release();
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+    ++state_.EntriesSinceBreak;
+    if (env_.observer) {
+        env_.observer->entryCountChanged();
+        env_.observer->libraryChanged();
+        env_.observer->sessionCounterChanged();
+    }
+    pump();
+    return true;
+}
+
+bool Reader::outOfMemory() {
+    state_.emptyAll();
+    env_.messages.ReportMessage(kMsgNoMemory, "");
+    return false;
+}
+
+}  // namespace
+
+bool ReadCatalog(CatalogState& state, ReaderEnv& env, const std::string& fileName) {
+    std::unique_ptr<ProgressDialog> progress;
+    try {
+        progress = env.host.createProgress();
+    } catch (const std::bad_alloc&) {
+        progress.reset();
+    }
+    if (!progress) {
+        env.messages.ReportMessage(kMsgNoMemory, "");
+        return false;
+    }
+    env.host.pumpMessages();
+    progress->setCaption(kReadingCaption);
+    progress->setLine(ProgressLine::Top, kSectionsReading);
+
+    if (!ReadSectionFile(state.libraries, env.fs, env.messages, env.sectionDir, fileName)) {
+        state.libraries.flush();
+    }
+    progress->setLine(ProgressLine::Top,
+                      state.libraries.isEmpty() ? kSectionsNone : kSectionsFound);
+    env.host.pumpMessages();
+    progress->setLine(ProgressLine::Middle, kCatalogReading);
+
+    Reader reader(state, env, *progress);
+    const bool ok = reader.run(fileName);
+    // Closing is idempotent; every path leaves the main window enabled again.
+    progress->close();
+    return ok;
+}
+
+}  // namespace shelvo

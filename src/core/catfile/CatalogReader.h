@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "browser/CatalogState.h"
+#include "shell/FileSystem.h"
+#include "shell/Host.h"
+#include "shell/Messages.h"
+
+namespace shelvo {
+
+// Told by the reader whenever something the catalog window shows in its status bar changed.
+class ReaderObserver {
+public:
+    virtual ~ReaderObserver() = default;
+    virtual void sessionCounterChanged() = 0;
+    virtual void entryCountChanged() = 0;
+    virtual void libraryChanged() = 0;
+};
+
+// Everything a read needs besides the catalog state it fills.
+struct ReaderEnv {
+    Host& host;
+    MessageReporter& messages;
+    FileSystem& fs;
+    bool tapcis;                         // the configured catalog type decides the header lines
+    std::string sectionDir;              // where the .sec file of the catalog is looked for
+    std::int16_t& suspectedCorruption;   // the main window's flag; reset by every read
+    ReaderObserver* observer = nullptr;  // may be null
+};
+
+// Progress texts of a read.
+inline constexpr const char* kReadingCaption = "-- Reading --";
+inline constexpr const char* kSectionsReading = "Sections...";
+inline constexpr const char* kSectionsFound = "Sections   ";
+inline constexpr const char* kSectionsNone = "Sections (None)";
+inline constexpr const char* kCatalogReading = "Catalog...";
+
+// Message codes the reader reports.
+inline constexpr int kMsgNoMemory = 679;
+inline constexpr int kMsgNoEntries = 697;
+inline constexpr int kMsgShortDescriptions = 699;
+inline constexpr int kMsgReadCanceled = 705;
+
+// The file is read in pieces of at most this many bytes; each piece starts again at the
+// entry that was open at the end of the previous one.
+inline constexpr std::size_t kChunkSize = 59999;
+// Free memory that must be available before a read starts.
+inline constexpr std::size_t kReadHeadroom = 120000;
+// An entry longer than this is dropped and the file counts as damaged.
+inline constexpr std::size_t kMaxEntryLength = 1000;
+// More damaged bytes than this within one piece mark the file as damaged.
+inline constexpr int kDamageLimit = 50;
+// Longest session title kept, line end included.
+inline constexpr std::size_t kMaxSessionTitle = 99;
+
+// Reads a catalog file into state under the progress dialog: library names from the section
+// file, then one entry per "[" record with its library and session numbers. The caller has
+// prepared the reading state (emptied arrays and counters for a fresh open, or left them for
+// an append). On failure the message has been reported already and false is returned.
+bool ReadCatalog(CatalogState& state, ReaderEnv& env, const std::string& fileName);
+
+}  // namespace shelvo
