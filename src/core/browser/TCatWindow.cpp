@@ -1,0 +1,498 @@
+#include "browser/TCatWindow.h"
+
+#include <algorithm>
+
+#include "catfile/SectionFile.h"
+#include "shell/CommandIds.h"
+#include "shell/FileDialogLogic.h"
+#include "shell/Paths.h"
+#include "shell/TextIds.h"
+
+namespace shelvo {
+
+namespace {
+
+constexpr int kMsgDownloadMarked = 727;
+constexpr int kMsgDeleteMarked = 693;
+constexpr int kMsgSuspectedCorruption = 731;
+constexpr int kMsgWriteFailed = 695;
+constexpr int kAnswerCancel = 2;
+constexpr int kAnswerYes = 6;
+constexpr int kAnswerNo = 7;
+
+// Entry lines before the description; with the description's breaks they give the height.
+constexpr int kLinesBeforeDescription = 7;
+
+int rangeFor(long long content, long long client, int unit) {
+    if (unit <= 0) return 0;
+    long long range = (content - client) / unit;
+    return range > 0 ? static_cast<int>(std::min<long long>(range, 1 << 30)) : 0;
+}
+
+}  // namespace
+
+TCatWindow::TCatWindow(CatWindowOwner& owner) : owner_(owner) {}
+
+bool TCatWindow::isValid(std::int32_t index) const {
+    return index >= 0 && index < State.entries.count() && State.entries.at(index) != nullptr;
+}
+
+TCatObject* TCatWindow::CurrentEntry() const {
+    return isValid(State.CurIndex) ? State.entries.at(State.CurIndex) : nullptr;
+}
+
+const TCatObject* TCatWindow::EntryToPaint() const {
+    if (State.Reading || State.SortBusy) return nullptr;
+    const TCatObject* entry = CurrentEntry();
+    return entry && entry->Parsed ? entry : nullptr;
+}
+
+// ---- Navigation -------------------------------------------------------------------------
+
+void TCatWindow::makeCurrent(std::int32_t index) {
+    State.CurIndex = index;
+    SetScrollRanges();
+    State.SearchHit = 0;
+}
+
+bool TCatWindow::NextEntry() {
+    View& view = owner_.view();
+    if (State.entries.isEmpty()) {
+        owner_.host().beep(MsgIcon::Information);
+        return false;
+    }
+    if (!isValid(State.CurIndex + 1)) return false;
+    State.CurIndex += 1;
+    view.setScrollPos(view.scrollX(), 0);
+    makeCurrent(State.CurIndex);
+    return true;
+}
+
+bool TCatWindow::PreviousEntry() {
+    if (State.entries.isEmpty()) {
+        owner_.host().beep(MsgIcon::Information);
+        return false;
+    }
+    // Only used while the view is at its top, so the position needs no reset.
+    if (State.CurIndex - 1 < 0 || !isValid(State.CurIndex - 1)) return false;
+    makeCurrent(State.CurIndex - 1);
+    return true;
+}
+
+bool TCatWindow::FirstEntry() {
+    if (State.entries.isEmpty()) {
+        owner_.host().beep(MsgIcon::Information);
+        owner_.view().repaintCatalog();
+        return false;
+    }
+    if (State.CurIndex == 0) {
+        owner_.host().beep(MsgIcon::Information);
+        return false;
+    }
+    owner_.view().setScrollPos(0, 0);
+    makeCurrent(0);
+    return true;
+}
+
+bool TCatWindow::LastEntry() {
+    std::int32_t last = State.entries.count() - 1;
+    if (State.entries.isEmpty() || State.CurIndex == last) {
+        owner_.host().beep(MsgIcon::Information);
+        return false;
+    }
+    owner_.view().setScrollPos(0, 0);
+    makeCurrent(last);
+    return true;
+}
+
+void TCatWindow::afterSessionMove(std::int32_t index) {
+    View& view = owner_.view();
+    view.setScrollPos(view.scrollX(), 0);
+    makeCurrent(index);
+    view.repaintCatalog();
+    ShowEntryState();
+}
+
+void TCatWindow::NextSession() {
+    const TCatObject* current = CurrentEntry();
+    if (!current || State.SortOrder != kSortStandard) {
+        owner_.host().beep(MsgIcon::Information);
+        return;
+    }
+    std::int32_t s = current->SessionNo;
+    std::int32_t count = State.entries.count();
+    for (std::int32_t i = State.CurIndex + 1; i < count; ++i) {
+        if (State.entries.at(i)->SessionNo > s) {
+            afterSessionMove(i);
+            return;
+        }
+    }
+    owner_.host().beep(MsgIcon::Information);
+}
+
+void TCatWindow::PreviousSession() {
+    const TCatObject* current = CurrentEntry();
+    if (!current || State.SortOrder != kSortStandard || State.CurIndex == 0) {
+        owner_.host().beep(MsgIcon::Information);
+        return;
+    }
+    std::int32_t s = current->SessionNo;
+    std::int32_t target = 0;
+    if (s > 1) {
+        // Walking back over the current session and the one before it stops just before the
+        // first entry of session s - 1.
+        std::int32_t i = State.CurIndex;
+        while (i >= 0 && State.entries.at(i)->SessionNo >= s - 1) --i;
+        target = i + 1;
+    }
+    afterSessionMove(target);
+}
+
+// ---- Scrolling --------------------------------------------------------------------------
+
+int TCatWindow::pageLines() const {
+    View& view = owner_.view();
+    int lineHeight = view.catalogMetrics().lineHeight;
+    if (lineHeight <= 0) return 1;
+    return std::max(1, view.catalogClientHeight() / lineHeight);
+}
+
+void TCatWindow::scrollTo(int x, int y) {
+    View& view = owner_.view();
+    if (x != view.scrollX() || y != view.scrollY()) view.setScrollPos(x, y);
+}
+
+void TCatWindow::pageUp() {
+    View& view = owner_.view();
+    if (view.scrollY() > 0) {
+        scrollTo(view.scrollX(), std::max(0, view.scrollY() - pageLines()));
+        return;
+    }
+    if (PreviousEntry()) {
+        view.repaintCatalog();
+        ShowEntryState();
+    } else {
+        owner_.host().beep(MsgIcon::Information);
+    }
+}
+
+void TCatWindow::pageDown() {
+    View& view = owner_.view();
+    int yRange = rangeY_;
+    if (view.scrollY() < yRange) {
+        scrollTo(view.scrollX(), std::min(yRange, view.scrollY() + pageLines()));
+        return;
+    }
+    if (NextEntry()) {
+        view.repaintCatalog();
+        ShowEntryState();
+    } else {
+        owner_.host().beep(MsgIcon::Information);
+    }
+}
+
+void TCatWindow::SetScrollRanges() {
+    View& view = owner_.view();
+    TCatObject* entry = CurrentEntry();
+    int xRange = 0;
+    int yRange = 0;
+    if (entry) {
+        if (!entry->Parsed) entry->Parse();
+        TextMetrics m = view.catalogMetrics();
+        long long lines = static_cast<long long>(entry->DescBreaks) + kLinesBeforeDescription;
+        yRange = rangeFor(lines * m.lineHeight, view.catalogClientHeight(), m.lineHeight);
+        xRange = rangeFor(static_cast<long long>(entry->MaxWidth) * m.maxCharWidth,
+                          view.catalogClientWidth(), m.avgCharWidth);
+    }
+    rangeX_ = xRange;
+    rangeY_ = yRange;
+    view.setScrollRanges(xRange, yRange);
+}
+
+void TCatWindow::OnResize(bool minimized) {
+    if (!minimized) SetScrollRanges();
+}
+
+bool TCatWindow::HandleCommand(int command) {
+    View& view = owner_.view();
+    switch (command) {
+        case kCmdFirstEntry:
+            if (FirstEntry()) {
+                view.repaintCatalog();
+                ShowEntryState();
+            }
+            return true;
+        case kCmdLastEntry:
+            if (LastEntry()) {
+                view.repaintCatalog();
+                ShowEntryState();
+            }
+            return true;
+        case kCmdPageUp: pageUp(); return true;
+        case kCmdPageDown: pageDown(); return true;
+        case kCmdPrevSession: PreviousSession(); return true;
+        case kCmdNextSession: NextSession(); return true;
+        case kCmdLineDown: scrollTo(view.scrollX(), std::min(rangeY_, view.scrollY() + 1)); return true;
+        case kCmdLineUp: scrollTo(view.scrollX(), std::max(0, view.scrollY() - 1)); return true;
+        case kCmdScrollLeft: scrollTo(std::max(0, view.scrollX() - 1), view.scrollY()); return true;
+        case kCmdScrollRight: scrollTo(std::min(rangeX_, view.scrollX() + 1), view.scrollY()); return true;
+        case kCmdScrollHome: scrollTo(0, view.scrollY()); return true;
+        case kCmdScrollEnd: scrollTo(rangeX_, view.scrollY()); return true;
+        case kCmdMarkDownload: ToggleDownloadMark(); return true;
+        case kCmdMarkDelete: ToggleDeleteMark(); return true;
+        default: return false;
+    }
+}
+
+// ---- Marks and state --------------------------------------------------------------------
+
+void TCatWindow::setDownloadCommandEnabled(bool enabled) {
+    owner_.setMenuEnabled(kCmdWriteDL, enabled);
+    owner_.view().setButtonEnabled(kCmdWriteDL, enabled);
+}
+
+void TCatWindow::ToggleDownloadMark() {
+    TCatObject* entry = CurrentEntry();
+    // A mark written into a request (2) is final; its command is grayed, and a stray call
+    // must not turn it back into a countable mark.
+    if (!entry || entry->DownloadMark == 2) return;
+    View& view = owner_.view();
+    if (entry->DownloadMark == 1) {
+        entry->DownloadMark = 0;
+        owner_.setMenuChecked(kCmdMarkDownload, false);
+        view.setButtonDown(kCmdMarkDownload, false);
+        State.DownloadCount -= 1;
+        if (State.DownloadCount == 0) setDownloadCommandEnabled(false);
+    } else {
+        entry->DownloadMark = 1;
+        owner_.setMenuChecked(kCmdMarkDownload, true);
+        view.setButtonDown(kCmdMarkDownload, true);
+        State.DownloadCount += 1;
+        if (State.DownloadCount == 1) setDownloadCommandEnabled(true);
+    }
+    view.repaintCatalog(false);
+}
+
+void TCatWindow::ToggleDeleteMark() {
+    TCatObject* entry = CurrentEntry();
+    if (!entry) return;
+    bool marked = entry->DeleteMark != 1;
+    entry->DeleteMark = marked ? 1 : 0;
+    owner_.setMenuChecked(kCmdMarkDelete, marked);
+    owner_.view().setButtonDown(kCmdMarkDelete, marked);
+    State.DeleteCount += marked ? 1 : -1;
+    owner_.view().repaintCatalog(false);
+}
+
+void TCatWindow::ShowEntryState() {
+    View& view = owner_.view();
+    if (const TCatObject* entry = CurrentEntry()) {
+        State.CurSession = entry->SessionNo;
+        State.CurLibNo = entry->LibNo;
+        if (entry->DeleteMark == 0 || entry->DeleteMark == 1) {
+            bool marked = entry->DeleteMark == 1;
+            owner_.setMenuEnabled(kCmdMarkDelete, true);
+            owner_.setMenuChecked(kCmdMarkDelete, marked);
+            view.setButtonDown(kCmdMarkDelete, marked);
+            view.setButtonEnabled(kCmdMarkDelete, true);
+        }
+        bool requested = entry->DownloadMark == 2;
+        bool marked = entry->DownloadMark != 0;
+        owner_.setMenuEnabled(kCmdMarkDownload, !requested);
+        owner_.setMenuChecked(kCmdMarkDownload, marked);
+        view.setButtonDown(kCmdMarkDownload, marked);
+        view.setButtonEnabled(kCmdMarkDownload, !requested);
+    } else {
+        State.CurSession = 0;
+        State.CurLibNo = 0;
+    }
+    bool empty = State.entries.isEmpty();
+    view.setStatusText(kStatusCountBox, kStatusCurrentItem,
+                       empty ? "0" : std::to_string(static_cast<long long>(State.CurIndex) + 1));
+    if (empty) State.CurSession = 0;
+    view.setStatusText(kStatusSessionBox, kStatusCurrentItem, std::to_string(State.CurSession));
+    view.setStatusText(kStatusLibraryBox, kStatusCurrentItem, LibraryName(State, State.CurLibNo));
+}
+
+void TCatWindow::ShowEntryCount() {
+    owner_.view().setStatusText(kStatusCountBox, kStatusTotalItem,
+                                std::to_string(State.entries.count()));
+}
+
+void TCatWindow::ShowSessionCount() {
+    if (State.entries.isEmpty()) State.SessionCounter = 0;
+    owner_.view().setStatusText(kStatusSessionBox, kStatusTotalItem,
+                                std::to_string(State.SessionCounter));
+}
+
+void TCatWindow::sessionCounterChanged() { ShowSessionCount(); }
+void TCatWindow::entryCountChanged() { ShowEntryCount(); }
+void TCatWindow::libraryChanged() {
+    owner_.view().setStatusText(kStatusLibraryBox, kStatusCurrentItem,
+                                LibraryName(State, State.CurLibNo));
+}
+
+// ---- Close check ------------------------------------------------------------------------
+
+bool TCatWindow::CanClose() {
+    if (State.Reading || State.SaveBusy || State.SortBusy) return false;
+    MessageReporter& reporter = owner_.reporter();
+    if (State.DownloadCount > 0) {
+        owner_.view().focusMainWindow();
+        reporter.ReportMessage(kMsgDownloadMarked, "");
+        if (reporter.LastAnswer == kAnswerCancel) return false;
+        if (reporter.LastAnswer == kAnswerYes) {
+            State.SaveBusy = 1;
+            bool available = owner_.sendCommand(kCmdWriteDL);
+            State.SaveBusy = 0;
+            // Without a way to write the request the marks would be lost unasked.
+            if (!available) return false;
+        }
+    }
+    if (State.DeleteCount > 0) {
+        owner_.view().focusMainWindow();
+        reporter.ReportMessage(kMsgDeleteMarked, "");
+        if (reporter.LastAnswer == kAnswerCancel) return false;
+        if (reporter.LastAnswer == kAnswerYes) {
+            bool save = true;
+            if (owner_.suspectedCorruption()) {
+                reporter.ReportMessage(kMsgSuspectedCorruption, "");
+                if (reporter.LastAnswer == kAnswerCancel) return false;
+                save = reporter.LastAnswer != kAnswerNo;
+            }
+            if (save) {
+                State.SaveBusy = 1;
+                bool written = owner_.saveCatalog();
+                State.SaveBusy = 0;
+                if (!written) {
+                    reporter.ReportMessage(kMsgWriteFailed, "");
+                    if (reporter.LastAnswer != kAnswerYes) return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// ---- Opening a catalog ------------------------------------------------------------------
+
+void TCatWindow::setSortCheckMarks() {
+    for (int order = kSortStandard; order <= kSortLibrary; ++order) {
+        owner_.setMenuChecked(kCmdSortStandard + order, order == State.SortOrder);
+    }
+}
+
+void TCatWindow::openFailed(bool append, const std::string& remembered, std::int32_t oldIndex) {
+    View& view = owner_.view();
+    // A cancelled or out-of-memory read empties every array, the old entries included; such
+    // an append leaves nothing to keep, and keeping the old name would let Save overwrite
+    // the catalog with nothing.
+    if (append && !State.entries.isEmpty()) {
+        if (owner_.tapcis()) State.SessionCounter -= 1;
+        if (!isValid(State.CurIndex)) State.CurIndex = oldIndex;
+        owner_.setCurrentFile(remembered);
+        ShowEntryState();
+        ShowEntryCount();
+        ShowSessionCount();
+        SetScrollRanges();
+        State.Reading = 0;
+        view.repaintCatalog();
+        return;
+    }
+    State.emptyAll();
+    State.CurIndex = 0;
+    State.DownloadCount = 0;
+    State.DeleteCount = 0;
+    State.SessionCounter = 0;
+    State.EntriesSinceBreak = 0;
+    owner_.setCurrentFile("");
+    ShowEntryState();
+    ShowEntryCount();
+    ShowSessionCount();
+    SetScrollRanges();
+    owner_.EnableCatalogCommands(false);
+    State.Reading = 0;
+    view.repaintCatalog();
+}
+
+void TCatWindow::OpenCatalog(const std::string& fileName) {
+    FileSystem& fs = owner_.fileSystem();
+    MessageReporter& reporter = owner_.reporter();
+    View& view = owner_.view();
+    bool append = State.AppendMode == 1;
+    State.AppendMode = 0;
+
+    if (!fs.exists(fileName)) {
+        int code = OpenErrorCode(fs, fileName);
+        reporter.ReportMessage(code != 0 ? code : 2, fileName);
+        return;
+    }
+
+    std::string remembered;
+    std::int32_t oldIndex = State.CurIndex;
+    if (!append) {
+        if (!CanClose()) return;
+        State.emptyAll();
+        view.repaintCatalog();
+        view.setScrollPos(0, 0);
+        SetScrollRanges();
+        State.Reading = 1;
+        State.CurIndex = 0;
+        State.DownloadCount = 0;
+        State.DeleteCount = 0;
+        State.SessionCounter = 0;
+        State.EntriesSinceBreak = 0;
+        ShowEntryState();
+        ShowEntryCount();
+        ShowSessionCount();
+    } else {
+        State.Reading = 1;
+        // Appended entries must follow the old ones in reading order.
+        owner_.sendCommand(kCmdSortStandard);
+        State.CurIndex = State.entries.count();
+        if (owner_.tapcis()) State.SessionCounter += 1;
+        remembered = owner_.currentFile();
+    }
+
+    std::string name = fileName;
+    if (DirectoryPart(name).empty() && name.find_first_of("/\\") == std::string::npos) {
+        std::string dir = fs.currentDirectory();
+        if (!dir.empty() && dir.back() != '/') dir += '/';
+        name = dir + name.substr(FileNamePart(name));
+    }
+    owner_.setCurrentFile(name);
+
+    ReaderEnv env{owner_.host(), reporter, fs, owner_.tapcis(), owner_.sectionDir(),
+                  owner_.suspectedCorruption(), this};
+    if (!ReadCatalog(State, env, name)) {
+        openFailed(append, remembered, oldIndex);
+        return;
+    }
+
+    State.SearchHit = 0;
+    State.Reading = 0;
+    State.SaveBusy = 0;
+    State.SortBusy = 0;
+    if (!append) State.SortOrder = kSortStandard;
+    std::int32_t count = State.entries.count();
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (State.entries.at(i)->SessionNo == State.SessionCounter) {
+            State.CurIndex = i;
+            break;
+        }
+    }
+    // The new current entry is shown from its top-left corner, as after any other move.
+    if (append) view.setScrollPos(0, 0);
+    ShowEntryState();
+    ShowEntryCount();
+    ShowSessionCount();
+    SetScrollRanges();
+    if (append) owner_.setCurrentFile(remembered);
+    view.repaintCatalog();
+    ChangeToFileDirectory(fs, reporter, owner_.currentFile());
+    owner_.AddRecentFile();
+    if (!append) owner_.EnableCatalogCommands(true);
+    setSortCheckMarks();
+}
+
+}  // namespace shelvo

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "browser/CatWindowOwner.h"
+#include "browser/CatalogState.h"
+#include "catfile/CatalogReader.h"
+#include "model/TCatObject.h"
+
+namespace shelvo {
+
+// Sort orders as SortOrder holds them.
+constexpr std::int16_t kSortStandard = 0;
+constexpr std::int16_t kSortDate = 1;
+constexpr std::int16_t kSortFilename = 2;
+constexpr std::int16_t kSortLibrary = 3;
+
+// The status bar's boxes and items that the catalog window writes.
+constexpr int kStatusCountBox = 0;
+constexpr int kStatusLibraryBox = 1;
+constexpr int kStatusSessionBox = 2;
+constexpr int kStatusCurrentItem = 1;   // entry number, library name, session number
+constexpr int kStatusTotalItem = 3;     // entry count, last session
+
+// The loaded catalog and its current entry: moves between entries and sessions, toggles
+// marks, keeps menu, action bar and status bar in step, opens catalogs and decides whether
+// the catalog may be closed. Everything a person sees goes through the owner's View; the Qt
+// catalog widget only paints entryToPaint() and forwards its scroll bars and keys as commands.
+class TCatWindow : public ReaderObserver {
+public:
+    explicit TCatWindow(CatWindowOwner& owner);
+    TCatWindow(const TCatWindow&) = delete;
+    TCatWindow& operator=(const TCatWindow&) = delete;
+
+    // The arrays, counts and flags; the sort, search and writers work on them directly.
+    CatalogState State;
+
+    // Opens fileName in place of the loaded catalog, or behind it when State.AppendMode is 1.
+    // The outcome shows in the window and in messages.
+    void OpenCatalog(const std::string& fileName);
+
+    // Navigation: true when the current entry changed; a move that cannot be made beeps
+    // where the rules say so.
+    bool FirstEntry();
+    bool LastEntry();
+    bool NextEntry();
+    bool PreviousEntry();
+    void NextSession();
+    void PreviousSession();
+
+    void ToggleDownloadMark();
+    void ToggleDeleteMark();
+
+    // Refreshes the marks' menu items and buttons and the status bar for the current entry.
+    void ShowEntryState();
+    // The reader's status refreshes: the entry count and the last session number.
+    void ShowEntryCount();
+    void ShowSessionCount();
+    // Scroll ranges from the current entry's size, the font metrics and the client size.
+    void SetScrollRanges();
+    // Unless the window was minimised, the ranges follow the new size.
+    void OnResize(bool minimized);
+
+    // True when the catalog may be closed (or replaced); may ask about marked entries, write
+    // download requests or save the catalog first.
+    bool CanClose();
+
+    // Carries out a navigation, scrolling or mark command (24285 to 24300, 24001, 24002);
+    // false for any other command.
+    bool HandleCommand(int command);
+
+    // The current entry, or null when there is none (an empty catalog, or the index just past
+    // the end after an append).
+    TCatObject* CurrentEntry() const;
+    // What the display paints: the current entry, parsed, or null while a catalog is read or
+    // sorted or when there is none. Painting never parses.
+    const TCatObject* EntryToPaint() const;
+
+    // ReaderObserver: the reader's status refreshes.
+    void sessionCounterChanged() override;
+    void entryCountChanged() override;
+    void libraryChanged() override;
+
+private:
+    bool isValid(std::int32_t index) const;
+    void makeCurrent(std::int32_t index);
+    void afterSessionMove(std::int32_t index);
+    void pageUp();
+    void pageDown();
+    void scrollTo(int x, int y);
+    int pageLines() const;
+    void setSortCheckMarks();
+    void setDownloadCommandEnabled(bool enabled);
+    void openFailed(bool append, const std::string& remembered, std::int32_t oldIndex);
+
+    CatWindowOwner& owner_;
+    // The ranges last given to the scroller, in lines and characters.
+    int rangeX_ = 0;
+    int rangeY_ = 0;
+};
+
+}  // namespace shelvo

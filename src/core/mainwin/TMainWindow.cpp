@@ -1,0 +1,369 @@
+#include "mainwin/TMainWindow.h"
+
+#include "shell/CommandIds.h"
+#include "shell/TextIds.h"
+
+namespace shelvo {
+
+namespace {
+
+constexpr int kMsgSuspectedCorruption = 731;
+constexpr int kAnswerCancel = 2;
+constexpr int kAnswerNo = 7;
+
+// Copy puts the entry into a buffer of this size, terminator included.
+constexpr std::size_t kCopyBufferSize = 5000;
+
+// Help topics of the commands; commands without one run even in help mode.
+int helpTopic(int command) {
+    switch (command) {
+        case kCmdOpen: return 266;
+        case kCmdSave: return 267;
+        case kCmdSaveAs: return 268;
+        case kCmdWriteDL: return 269;
+        case kCmdExit: return 271;
+        case kCmdCopy: return 291;
+        case kCmdFind: return 272;
+        case kCmdSearchAgain: return 273;
+        case kCmdMarkDownload: return 274;
+        case kCmdMarkDelete: return 275;
+        case kCmdConfigure: return 276;
+        default: break;
+    }
+    if (command >= kCmdRecent1 && command <= kCmdRecent4) return 270;
+    if (command >= kCmdSortStandard && command <= kCmdSortLibrary) return 292;
+    return 0;
+}
+
+// The Help menu's commands open their topic whether or not help mode is on.
+int alwaysTopic(int command) {
+    switch (command) {
+        case kCmdHelpIndex: return 256;
+        case kCmdHelpKeyboard: return 277;
+        case kCmdHelpCommands: return 283;
+        case kCmdHelpProcedures: return 288;
+        default: return 0;
+    }
+}
+
+// The commands EnableCatalogCommands switches.
+constexpr int kCatalogCommands[] = {kCmdSave,         kCmdSaveAs,       kCmdCopy,
+                                    kCmdFind,         kCmdSearchAgain,  kCmdMarkDownload,
+                                    kCmdMarkDelete,   kCmdSortStandard, kCmdSortDate,
+                                    kCmdSortFilename, kCmdSortLibrary};
+
+// Action-bar buttons that need a catalog with entries.
+constexpr int kEntryButtons[] = {kCmdCopy,        kCmdFind,        kCmdSearchAgain,
+                                 kCmdMarkDelete,  kCmdMarkDownload, kCmdFirstEntry,
+                                 kCmdPrevSession, kCmdPageUp,       kCmdPageDown,
+                                 kCmdNextSession, kCmdLastEntry};
+
+}  // namespace
+
+TMainWindow::TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& fs)
+    : host_(host), view_(view), dialogs_(dialogs), fs_(fs), reporter_(host), catWindow_(*this) {}
+
+// ---- Start-up and closing -----------------------------------------------------------------
+
+std::vector<StatusItemLayout> TMainWindow::statusBarLayout() {
+    std::string separator = LoadText(kTxtOfSeparator);
+    std::string count = LoadText(kTxtCountSample);
+    std::string zero = LoadText(kTxtZero);
+    return {
+        {0, 0, LoadText(kTxtCountLabel), 0, LoadText(kTxtCountLabel)},
+        {0, 1, count, 2, zero},
+        {0, 2, separator, 1, separator},
+        {0, 3, count, 0, zero},
+        {1, 0, LoadText(kTxtLibraryLabel), 0, LoadText(kTxtLibraryLabel)},
+        {1, 1, LoadText(kTxtLibrarySample), 0, ""},
+        {2, 0, LoadText(kTxtSessionLabel), 0, LoadText(kTxtSessionLabel)},
+        {2, 1, count, 2, zero},
+        {2, 2, separator, 1, separator},
+        {2, 3, count, 0, zero},
+        {3, 1, LoadText(kTxtWideSample), 0, ""},
+    };
+}
+
+void TMainWindow::SetupWindow() {
+    CurrentFile.clear();
+    // STUB: ReadWindowSettings and ReadStartupSettings go here when the settings land.
+    for (const StatusItemLayout& item : statusBarLayout()) {
+        view_.setStatusText(item.box, item.item, item.initial);
+    }
+    // A missing catalog directory is no reason to stop: the program starts where it is.
+    EnableCatalogCommands(false);
+    buildRecentMenu();
+    view_.setTitle(LoadText(kTxtCaption));
+}
+
+void TMainWindow::setCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine.clear();
+    for (const std::string& argument : arguments) {
+        if (!CommandLine.empty()) CommandLine += ' ';
+        CommandLine += argument;
+    }
+}
+
+bool TMainWindow::CanClose() {
+    if (closeAgreed_) return true;
+    if (!catWindow_.CanClose()) return false;
+    // STUB: WriteWindowSettings goes here when the settings land.
+    host_.closeHelp();
+    closeAgreed_ = true;
+    return true;
+}
+
+// ---- Settings seen by the catalog window -------------------------------------------------
+
+// STUB: answered from the settings record when it lands.
+bool TMainWindow::tapcis() const { return true; }
+std::string TMainWindow::sectionDir() const { return {}; }
+
+void TMainWindow::setCurrentFile(const std::string& path) {
+    CurrentFile = path;
+    view_.setTitle(std::string(LoadText(kTxtCaption)) + path);
+}
+
+// ---- Menu state ------------------------------------------------------------------------
+
+void TMainWindow::setMenuEnabled(int command, bool enabled) {
+    enabled_[command] = enabled;
+    view_.setMenuEnabled(command, enabled);
+}
+
+void TMainWindow::setMenuChecked(int command, bool checked) {
+    checked_[command] = checked;
+    view_.setMenuChecked(command, checked);
+}
+
+bool TMainWindow::isEnabled(int command) const {
+    auto it = enabled_.find(command);
+    return it == enabled_.end() || it->second;
+}
+
+bool TMainWindow::isChecked(int command) const {
+    auto it = checked_.find(command);
+    return it != checked_.end() && it->second;
+}
+
+void TMainWindow::EnableCatalogCommands(bool enabled) {
+    for (int command : kCatalogCommands) setMenuEnabled(command, enabled);
+    const CatalogState& state = catWindow_.State;
+    // Only marking an entry enables Write D/L; this never does.
+    if (state.DownloadCount == 0) setMenuEnabled(kCmdWriteDL, false);
+    bool entries = !state.entries.isEmpty();
+    for (int button : kEntryButtons) view_.setButtonEnabled(button, entries);
+    view_.setButtonEnabled(kCmdWriteDL, state.DownloadCount > 0);
+    view_.setButtonEnabled(kCmdOpen, true);
+}
+
+// ---- Recent files ------------------------------------------------------------------------
+
+void TMainWindow::buildRecentMenu() {
+    std::vector<std::string> texts;
+    if (!RecentFiles[0].empty()) {
+        for (std::size_t n = 0; n < RecentFiles.size(); ++n) {
+            if (RecentFiles[n].empty()) continue;
+            texts.push_back("&" + std::to_string(n + 1) + " " + RecentFiles[n]);
+        }
+    }
+    setMenuEnabled(kCmdFileList, false);
+    view_.setRecentFileItems(texts);
+}
+
+void TMainWindow::AddRecentFile() {
+    // Paths keep their case on this system, so places compare exactly and nothing is
+    // lower-cased on the way down the list.
+    const std::string& file = CurrentFile;
+    std::size_t place = RecentFiles.size() - 1;
+    for (std::size_t k = 0; k < RecentFiles.size(); ++k) {
+        if (RecentFiles[k] == file) {
+            place = k;
+            break;
+        }
+    }
+    for (std::size_t k = place; k > 0; --k) RecentFiles[k] = RecentFiles[k - 1];
+    RecentFiles[0] = file;
+    buildRecentMenu();
+}
+
+void TMainWindow::openRecent(int place) {
+    const std::string path = RecentFiles[static_cast<std::size_t>(place)];
+    if (path.empty()) return;
+    catWindow_.OpenCatalog(path);
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+bool TMainWindow::dispatchHelp(int command) {
+    HelpMode = 1;
+    return dispatch(command);
+}
+
+bool TMainWindow::dispatch(int command) {
+    bool help = HelpMode == 1;
+    HelpMode = 0;
+    if (int topic = alwaysTopic(command)) {
+        if (!host_.openHelp(topic)) notAvailable("The help book could not be found.");
+        return true;
+    }
+    // A grayed item cannot be chosen, from the menu or with its key, in help mode or not.
+    if (!isEnabled(command)) return false;
+    if (help) {
+        if (int topic = helpTopic(command)) {
+            if (!host_.openHelp(topic)) notAvailable("The help book could not be found.");
+            return false;
+        }
+    }
+    return runCommand(command);
+}
+
+bool TMainWindow::sendCommand(int command) {
+    HelpMode = 0;
+    return runCommand(command);
+}
+
+bool TMainWindow::runCommand(int command) {
+    switch (command) {
+        case kCmdOpen: open(); return true;
+        case kCmdSave: save(); return true;
+        case kCmdSaveAs: saveAs(); return true;
+        case kCmdCopy: copy(); return true;
+        case kCmdAbout: about(); return true;
+        case kCmdExit:
+            if (CanClose()) host_.requestQuit();
+            return true;
+        case kCmdOpenCommandLine:
+            if (!CommandLine.empty()) catWindow_.OpenCatalog(CommandLine);
+            return true;
+        case kCmdWriteDL:
+            if (!features_.writeDownloadRequest) {
+                notAvailable("Writing download requests is not available in this version.");
+                return false;
+            }
+            features_.writeDownloadRequest();
+            return true;
+        case kCmdFind:
+        case kCmdSearchAgain: {
+            auto& feature = command == kCmdFind ? features_.find : features_.searchAgain;
+            if (!feature) {
+                notAvailable("Searching is not available in this version.");
+                return false;
+            }
+            feature();
+            return true;
+        }
+        case kCmdConfigure:
+            if (!features_.configure) {
+                notAvailable("The configuration dialog is not available in this version.");
+                return false;
+            }
+            features_.configure();
+            return true;
+        default: break;
+    }
+    if (command >= kCmdSortStandard && command <= kCmdSortLibrary) {
+        auto order = static_cast<std::int16_t>(command - kCmdSortStandard);
+        // Asking for the order already shown changes nothing.
+        if (order == catWindow_.State.SortOrder) return true;
+        if (!features_.sort) {
+            notAvailable("Sorting is not available in this version.");
+            return false;
+        }
+        features_.sort(order);
+        return true;
+    }
+    if (command >= kCmdRecent1 && command <= kCmdRecent4) {
+        openRecent(command - kCmdRecent1);
+        return true;
+    }
+    return catWindow_.HandleCommand(command);
+}
+
+void TMainWindow::notAvailable(const std::string& what) {
+    host_.messageBox(what, LoadText(kTxtCaption), MsgButtons::Ok, MsgIcon::Information);
+}
+
+std::string TMainWindow::fileMask() const {
+    return LoadText(tapcis() ? kTxtMaskTapCis : kTxtMaskWinCis);
+}
+
+void TMainWindow::open() {
+    // STUB: ReadStartupSettings goes here when the settings land.
+    FileOpenRecord record;
+    record.fileName = fileMask();
+    record.currentFile = CurrentFile;
+    record.appendAllowed = !CurrentFile.empty() && !catWindow_.State.entries.isEmpty();
+    DialogResult result = dialogs_.runFileOpen(record);
+    if (result == DialogResult::CannotCreate) {
+        reporter_.ReportMessage(kMsgNoMemory, "");
+        return;
+    }
+    if (result != DialogResult::Ok) return;
+    if (record.append && record.appendAllowed) catWindow_.State.AppendMode = 1;
+    catWindow_.OpenCatalog(record.fileName);
+}
+
+bool TMainWindow::corruptionAllowsSave() {
+    if (SuspectedCorruption != 1) return true;
+    reporter_.ReportMessage(kMsgSuspectedCorruption, "");
+    return reporter_.LastAnswer != kAnswerCancel && reporter_.LastAnswer != kAnswerNo;
+}
+
+bool TMainWindow::saveCatalog() {
+    if (!features_.writeCatalog) {
+        notAvailable("Saving catalogs is not available in this version; nothing was written.");
+        return false;
+    }
+    return features_.writeCatalog(CurrentFile);
+}
+
+void TMainWindow::save() {
+    if (!corruptionAllowsSave()) return;
+    catWindow_.State.SaveBusy = 1;
+    saveCatalog();
+    catWindow_.State.SaveBusy = 0;
+}
+
+void TMainWindow::saveAs() {
+    FileSaveAsRecord record;
+    record.fileName = fileMask();
+    DialogResult result = dialogs_.runFileSaveAs(record);
+    if (result == DialogResult::CannotCreate) {
+        reporter_.ReportMessage(kMsgNoMemory, "");
+        return;
+    }
+    if (result != DialogResult::Ok) return;
+    if (!corruptionAllowsSave()) return;
+    catWindow_.State.SaveBusy = 1;
+    if (!features_.writeCatalog) {
+        notAvailable("Saving catalogs is not available in this version; nothing was written.");
+    } else if (features_.writeCatalog(record.fileName)) {
+        AddRecentFile();
+    }
+    catWindow_.State.SaveBusy = 0;
+}
+
+void TMainWindow::copy() {
+    TCatObject* entry = catWindow_.CurrentEntry();
+    if (!entry) return;
+    if (!entry->Parsed) entry->Parse();
+    // The text is cut to what the buffer holds; a longer entry loses its end, never more.
+    constexpr std::size_t limit = kCopyBufferSize - 1;
+    std::string text;
+    for (int line = 1; line <= 7 && text.size() < limit; ++line) {
+        if (!entry->Lines[line]) continue;
+        text += entry->Lines[line];
+        text += "\r\n";
+    }
+    if (text.size() > limit) text.resize(limit);
+    host_.setClipboardText(text);
+}
+
+void TMainWindow::about() {
+    if (dialogs_.runAbout() == DialogResult::CannotCreate) {
+        reporter_.ReportMessage(kMsgNoMemory, "");
+    }
+}
+
+}  // namespace shelvo

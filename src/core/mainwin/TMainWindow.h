@@ -1,0 +1,137 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "browser/CatWindowOwner.h"
+#include "browser/TCatWindow.h"
+#include "shell/Dialogs.h"
+#include "shell/FileSystem.h"
+#include "shell/Host.h"
+#include "shell/Messages.h"
+#include "shell/View.h"
+
+namespace shelvo {
+
+// One item of the status bar as the main window lays it out at start-up: the sample text
+// fixes the item's width, alignment 0 left, 1 centred, 2 right; the initial text is shown
+// until the catalog window writes the item.
+struct StatusItemLayout {
+    int box;
+    int item;
+    std::string sample;
+    int alignment;
+    std::string initial;
+};
+
+// The main window's logic: holds the settings, the recent files, CurrentFile and the
+// catalog window, decides what every command does and whether it may run, and runs start-up
+// and the closing sequence. The Qt main window turns menu items, keys and buttons into
+// dispatch() calls and shows what View is told.
+class TMainWindow : public CatWindowOwner {
+public:
+    // Features that come with later work. Each is empty until installed; an empty one makes
+    // its command say plainly that it is not available, and change nothing.
+    struct Features {
+        // Writes the whole catalog to path; false when it failed (reported by the writer).
+        std::function<bool(const std::string& path)> writeCatalog;
+        std::function<void()> writeDownloadRequest;        // 24305
+        std::function<void(std::int16_t order)> sort;      // 24100 to 24103
+        std::function<void()> find;                        // 24201
+        std::function<void()> searchAgain;                 // 24200
+        std::function<void()> configure;                   // 23900
+    };
+
+    TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& fs);
+    TMainWindow(const TMainWindow&) = delete;
+    TMainWindow& operator=(const TMainWindow&) = delete;
+
+    // Start-up, once the window exists: window settings, then start-up settings, the status
+    // bar's texts, the catalog directory made current, catalog commands grayed, the
+    // recent-file menu built. The caller then dispatches kCmdOpenCommandLine once the window
+    // is shown.
+    void SetupWindow();
+
+    // The program's arguments after its name; joined with single blanks they are the path
+    // that command 24301 opens.
+    void setCommandLine(const std::vector<std::string>& arguments);
+
+    // Runs a command from the menu, a key or a button. A grayed command does nothing; in
+    // help mode a command with a help topic opens its topic instead. Returns whether the
+    // command was carried out (false: refused or shown as help).
+    bool dispatch(int command);
+    // F1 in an open menu on the highlighted command.
+    bool dispatchHelp(int command);
+
+    // The closing sequence: the catalog window is asked first and may refuse; then the window
+    // settings are written and the help window closed. True when the window may close. Once
+    // it has agreed, later calls agree at once without asking again.
+    bool CanClose();
+
+    // Menu state as the main window keeps it; unknown commands count as enabled.
+    bool isEnabled(int command) const;
+    bool isChecked(int command) const;
+
+    // The status bar's items at start-up.
+    static std::vector<StatusItemLayout> statusBarLayout();
+
+    TCatWindow& catWindow() { return catWindow_; }
+    Features& features() { return features_; }
+    Dialogs& dialogs() { return dialogs_; }
+
+    // CatWindowOwner
+    Host& host() override { return host_; }
+    View& view() override { return view_; }
+    MessageReporter& reporter() override { return reporter_; }
+    FileSystem& fileSystem() override { return fs_; }
+    bool tapcis() const override;
+    std::string sectionDir() const override;
+    const std::string& currentFile() const override { return CurrentFile; }
+    void setCurrentFile(const std::string& path) override;
+    std::int16_t& suspectedCorruption() override { return SuspectedCorruption; }
+    void setMenuEnabled(int command, bool enabled) override;
+    void setMenuChecked(int command, bool checked) override;
+    void EnableCatalogCommands(bool enabled) override;
+    void AddRecentFile() override;
+    bool sendCommand(int command) override;
+    bool saveCatalog() override;
+
+    std::string CurrentFile;
+    std::array<std::string, 4> RecentFiles;
+    std::int16_t HelpMode = 0;
+    std::int16_t SuspectedCorruption = 0;
+    // STUB: the settings record (TSettings) joins here when the settings code lands.
+    std::string CommandLine;
+    // LastAnswer lives in the reporter: reporter().LastAnswer.
+
+private:
+    bool runCommand(int command);
+    void open();
+    void save();
+    void saveAs();
+    void copy();
+    void about();
+    void sortCommand(std::int16_t order);
+    void openRecent(int place);
+    bool corruptionAllowsSave();
+    void notAvailable(const std::string& what);
+    void buildRecentMenu();
+    std::string fileMask() const;
+
+    Host& host_;
+    View& view_;
+    Dialogs& dialogs_;
+    FileSystem& fs_;
+    MessageReporter reporter_;
+    TCatWindow catWindow_;
+    Features features_;
+    std::map<int, bool> enabled_;
+    std::map<int, bool> checked_;
+    bool closeAgreed_ = false;
+};
+
+}  // namespace shelvo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "shell/FileSystem.h"
+#include "shell/Host.h"
+#include "shell/Messages.h"
+
+namespace shelvo {
+
+// What pressing OK in a file dialog leads to.
+enum class FileOkAction {
+    Invalid,   // not a usable path: beep, select the box's text again, stay open
+    Refresh,   // a mask or a directory: list `directory` with `mask`, stay open
+    StayOpen,  // a box was shown about the file; select the box's text, stay open
+    Accept,    // close with OK; `path` is the chosen full path
+};
+
+struct FileOkResult {
+    FileOkAction action = FileOkAction::Invalid;
+    std::string path;
+    std::string directory;
+    std::string mask;
+};
+
+// The common check of both dialogs: a text ending in "/", a text whose last part holds "*" or
+// "?", and a text naming a directory change the listed directory (and mask); anything else
+// becomes a full path relative to currentDir. Paths keep their case.
+FileOkResult ResolveFileText(const std::string& typed, const std::string& currentDir,
+                             const std::string& currentMask, FileSystem& fs);
+
+// File Open's OK: the common check, then a file that does not exist is reported with its
+// MS-DOS error code and path (through ReportMessage) and the dialog stays open.
+FileOkResult FileOpenOk(const std::string& typed, const std::string& currentDir,
+                        const std::string& currentMask, FileSystem& fs,
+                        MessageReporter& reporter);
+
+// File Save As's OK: the common check, then an existing file is guarded: a write-protected
+// one gets a box and keeps the dialog open, any other one asks "Ok to OVERWRITE?". These two
+// boxes go straight to the host, so they leave LastAnswer alone.
+FileOkResult FileSaveAsOk(const std::string& typed, const std::string& currentDir,
+                          const std::string& currentMask, FileSystem& fs, Host& host);
+
+// The MS-DOS error code that opening path for reading gives: 0 when it opens, 2 for a
+// missing file, 3 when its directory is missing too, and so on.
+int OpenErrorCode(FileSystem& fs, const std::string& path);
+
+// Whether a file name matches a mask of "*" and "?" wildcards. Case is ignored, since
+// catalogs copied from DOS are often named in capitals.
+bool MatchesMask(const std::string& name, const std::string& mask);
+
+}  // namespace shelvo
