@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "shell/TextIds.h"
@@ -57,25 +58,29 @@ std::string substitute(const std::string& format, const std::string& first,
 
 }  // namespace
 
+void JoinTexts(TextLookup lookup, int id, char* buf, std::size_t size) {
+    if (size == 0) return;
+    buf[0] = '\0';
+    std::size_t len = 0;
+    for (int n = id; len < size - 1; ++n) {
+        const char* text = lookup(n);
+        if (text == nullptr) break;
+        bool continued = text[0] == '!';
+        if (continued) ++text;
+        std::size_t add = std::min(std::strlen(text), size - 1 - len);
+        std::memcpy(buf + len, text, add);
+        len += add;
+        buf[len] = '\0';
+        if (!continued || n == std::numeric_limits<int>::max()) break;
+    }
+}
+
 const char* LoadText(int id) {
     static char buffers[3][kTextBufferSize];
     static int next = 0;
     char* buf = buffers[next];
     next = (next + 1) % 3;
-
-    buf[0] = '\0';
-    std::size_t len = 0;
-    for (int n = id;; ++n) {
-        const char* text = TextTableEntry(n);
-        if (text == nullptr) break;
-        bool continued = text[0] == '!';
-        if (continued) ++text;
-        std::size_t add = std::min(std::strlen(text), kTextBufferSize - 1 - len);
-        std::memcpy(buf + len, text, add);
-        len += add;
-        buf[len] = '\0';
-        if (!continued || len == kTextBufferSize - 1) break;
-    }
+    JoinTexts(TextTableEntry, id, buf, kTextBufferSize);
     return buf;
 }
 

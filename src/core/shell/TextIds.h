@@ -1,10 +1,19 @@
 #pragma once
 
+#include <cstddef>
+
 namespace shelvo {
 
 // The raw entry of the numbered-text table, before the "!" continuation rule; null when the
 // number has no text. LoadText is the way to read a text; this is its source.
 const char* TextTableEntry(int id);
+
+using TextLookup = const char* (*)(int id);
+
+// The "!" rule of LoadText: text id goes into buf (size bytes, always terminated); a text
+// that begins with "!" loses it and the next number is appended the same way. A number with
+// no text ends the join, and so does a full buffer.
+void JoinTexts(TextLookup lookup, int id, char* buf, std::size_t size);
 
 // Numbered texts that code refers to by name.
 constexpr int kTxtCaption = 1;            // "-- Shelvo --  " (two trailing blanks)
