@@ -1,0 +1,142 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "FakeHost.h"
+#include "FaultFileSystem.h"
+#include "RecordingView.h"
+#include "mainwin/TMainWindow.h"
+#include "shell/CommandIds.h"
+#include "shell/Dialogs.h"
+
+namespace shelvo::test {
+
+// A fresh directory for one test, removed afterwards. The working directory is put back too,
+// since opening a catalog makes its directory current.
+class ScratchDir {
+public:
+    ScratchDir() : cwd_(std::filesystem::current_path()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "shelvo-ui-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::current_path(cwd_, ec);
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        std::string p = file(name);
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        return p;
+    }
+
+private:
+    std::filesystem::path cwd_;
+    std::string path_;
+};
+
+// Dialogs that end as the test scripted them; an unscripted dialog is cancelled.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct OpenStep {
+        DialogResult result;
+        std::string fileName;
+        bool append = false;
+    };
+    std::deque<OpenStep> opens;
+    std::deque<std::pair<DialogResult, std::string>> saves;
+    DialogResult aboutResult = DialogResult::Ok;
+
+    std::vector<FileOpenRecord> openRecords;   // the records as the dialog received them
+    std::vector<FileSaveAsRecord> saveRecords;
+    int aboutRuns = 0;
+
+    DialogResult runFileOpen(FileOpenRecord& record) override {
+        openRecords.push_back(record);
+        if (opens.empty()) return DialogResult::Cancel;
+        OpenStep step = opens.front();
+        opens.pop_front();
+        record.fileName = step.fileName;
+        record.append = step.append;
+        return step.result;
+    }
+    DialogResult runFileSaveAs(FileSaveAsRecord& record) override {
+        saveRecords.push_back(record);
+        if (saves.empty()) return DialogResult::Cancel;
+        auto step = saves.front();
+        saves.pop_front();
+        record.fileName = step.second;
+        return step.first;
+    }
+    DialogResult runAbout() override {
+        ++aboutRuns;
+        return aboutResult;
+    }
+};
+
+// One long-listing record with CR LF line ends: id, file line, blank, title, keywords,
+// blank, description lines, blank.
+inline std::string entryRecord(int n, int lib = 1, int descLines = 1) {
+    std::string id = std::to_string(70000 + n);
+    std::string text = "[" + id + ",1] Lib: " + std::to_string(lib) + "\r\n";
+    text += "F" + std::to_string(n) + ".ZIP/Bin  Bytes: 1000, Count: 5, 01-Feb-93\r\n\r\n";
+    text += "Title " + std::to_string(n) + "\r\nKeywords: k" + std::to_string(n) + "\r\n\r\n";
+    for (int k = 0; k < descLines; ++k) text += "Description " + std::to_string(n) + "\r\n";
+    return text + "\r\n";
+}
+
+// A TapCIS catalog of captures; sizes[i] entries in capture i, numbered from first.
+// Every capture ends with its closing "LIB n !" line, so capture i gets session number i.
+inline std::string tapcisCatalog(const std::vector<int>& sizes, int first = 1) {
+    std::string text;
+    int n = first;
+    for (int size : sizes) {
+        text += "LIB 1\r\n!LONG!\r\n\r\n";
+        for (int k = 0; k < size; ++k) text += entryRecord(n++);
+        text += "LIB 1 !\b\r\n";
+    }
+    return text + "\r\n";
+}
+
+// A main window over the fake desktop, set up as at start-up.
+struct Harness {
+    FakeHost host;
+    RecordingView view;
+    ScriptedDialogs dialogs;
+    FaultFileSystem fs;
+    TMainWindow main{host, view, dialogs, fs};
+    ScratchDir dir;
+
+    Harness() { main.SetupWindow(); }
+
+    TCatWindow& cat() { return main.catWindow(); }
+    CatalogState& state() { return main.catWindow().State; }
+
+    std::string catalog(const std::string& name, const std::vector<int>& sizes, int first = 1) {
+        return dir.write(name, tapcisCatalog(sizes, first));
+    }
+    void open(const std::string& path, bool append = false) {
+        if (append) state().AppendMode = 1;
+        cat().OpenCatalog(path);
+    }
+    // The file number of the current entry, from its id line "[7000n,1]".
+    int currentNumber() {
+        const TCatObject* entry = cat().CurrentEntry();
+        if (!entry) return -1;
+        return std::stoi(std::string(entry->Lines[0] + 1)) - 70000;
+    }
+    std::size_t beeps() const { return host.beeps.size(); }
+};
+
+}  // namespace shelvo::test
