@@ -56,6 +56,14 @@ std::string substitute(const std::string& format, const std::string& first,
     return out;
 }
 
+// A numbered text in a buffer of its own. A report must not use LoadText's three buffers:
+// it would overwrite texts that its caller still holds.
+std::string loadOwnText(int id) {
+    char buf[kTextBufferSize];
+    JoinTexts(TextTableEntry, id, buf, sizeof buf);
+    return buf;
+}
+
 }  // namespace
 
 void JoinTexts(TextLookup lookup, int id, char* buf, std::size_t size) {
@@ -106,11 +114,10 @@ int MessageReporter::ReportMessage(int code, const std::string& argument) {
         case Kind::Plain: break;
     }
 
-    // LoadText hands out three buffers in turn, so each text is copied before the next load.
-    const std::string captionText = LoadText(kTxtCaption);
-    const std::string composition = LoadText(kTxtComposition);
-    const std::string firstText = LoadText(firstTextOf(code));
-    const std::string secondText = LoadText(secondId);
+    const std::string captionText = loadOwnText(kTxtCaption);
+    const std::string composition = loadOwnText(kTxtComposition);
+    const std::string firstText = loadOwnText(firstTextOf(code));
+    const std::string secondText = loadOwnText(secondId);
 
     const std::string message = substitute(composition, substitute(firstText, arg), secondText);
     // The caption shows the code as the unsigned 16-bit number it is.

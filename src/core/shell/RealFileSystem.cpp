@@ -57,7 +57,12 @@ public:
             fd = ::open(path.c_str(), flags, 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) return dosErrorFromErrno(errno, path);
-        int code = lockFile(fd, lock);
+        // A directory opens for reading but is no file: refuse it here, as DOS does, rather
+        // than let the first read fail.
+        struct stat st{};
+        int code = ::fstat(fd, &st) != 0 ? dosErrorFromErrno(errno, path)
+                   : S_ISDIR(st.st_mode) ? dosErrorFromErrno(EISDIR)
+                                         : lockFile(fd, lock);
         if (code == 0 && mode == Mode::Write && ::ftruncate(fd, 0) != 0) {
             code = dosErrorFromErrno(errno, path);
         }
@@ -223,13 +228,12 @@ public:
         if (exists(joinPath(dir, name))) return name;
         DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
         if (d == nullptr) return {};
+        // Several spellings may match; the smallest in byte order makes the choice the same
+        // on every run, whatever order the directory lists them in.
         std::string found;
         while (dirent* e = ::readdir(d)) {
             std::string entry = e->d_name;
-            if (equalNoCase(entry, name)) {
-                found = entry;
-                break;
-            }
+            if (equalNoCase(entry, name) && (found.empty() || entry < found)) found = entry;
         }
         ::closedir(d);
         return found;

@@ -21,7 +21,7 @@ namespace fsys = std::filesystem;
 using Mode = FileSystem::Mode;
 using Op = FaultFileSystem::Op;
 
-class TempDirTest : public ::testing::Test {
+class RealFileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fsys::temp_directory_path() / "shelvo-fs-XXXXXX");
@@ -45,6 +45,9 @@ protected:
     FileSystem& fs_ = realFileSystem();
 };
 
+// The double runs against the real file system in the same kind of directory.
+class FaultFileSystemTest : public RealFileSystemTest {};
+
 struct ErrnoCase {
     int err;
     int dos;
@@ -62,7 +65,7 @@ TEST(DosErrorFromErrno, OneRowPerErrno) {
     }
 }
 
-TEST_F(TempDirTest, MissingFileIsCode2AndMissingDirectoryCode3) {
+TEST_F(RealFileSystemTest, MissingFileIsCode2AndMissingDirectoryCode3) {
     EXPECT_EQ(dosErrorFromErrno(ENOENT, path("absent.cat")), 2);
     EXPECT_EQ(dosErrorFromErrno(ENOENT, path("nodir/absent.cat")), 3);
     EXPECT_EQ(dosErrorFromErrno(ENOENT, "absent-in-current-dir.cat"), 2);
@@ -71,7 +74,7 @@ TEST_F(TempDirTest, MissingFileIsCode2AndMissingDirectoryCode3) {
     EXPECT_EQ(dosErrorFromErrno(ENOENT, path("plain/absent.cat")), 3);
 }
 
-TEST_F(TempDirTest, WrittenDataReadsBack) {
+TEST_F(RealFileSystemTest, WrittenDataReadsBack) {
     FileSystem::Handle h = FileSystem::kNoHandle;
     ASSERT_EQ(fs_.open(path("a.cat"), Mode::Write, h), 0);
     ASSERT_EQ(fs_.write(h, "hello, world", 12), 0);
@@ -93,7 +96,7 @@ TEST_F(TempDirTest, WrittenDataReadsBack) {
     EXPECT_EQ(fs_.close(h), 0);
 }
 
-TEST_F(TempDirTest, ModesTruncateAppendOrKeep) {
+TEST_F(RealFileSystemTest, ModesTruncateAppendOrKeep) {
     FileSystem::Handle h = FileSystem::kNoHandle;
     put("w", "old content");
     ASSERT_EQ(fs_.open(path("w"), Mode::Write, h), 0);
@@ -119,17 +122,19 @@ TEST_F(TempDirTest, ModesTruncateAppendOrKeep) {
     EXPECT_EQ(contentOf("rw"), "abXYef");
 }
 
-TEST_F(TempDirTest, OpenFailuresGiveDosCodes) {
+TEST_F(RealFileSystemTest, OpenFailuresGiveDosCodes) {
     FileSystem::Handle h = 1234;
     EXPECT_EQ(fs_.open(path("absent"), Mode::Read, h), 2);
     EXPECT_EQ(h, FileSystem::kNoHandle);
     EXPECT_EQ(fs_.open(path("absent"), Mode::ReadWrite, h), 2);
     EXPECT_EQ(fs_.open(path("nodir/x.cat"), Mode::Write, h), 3);
     EXPECT_EQ(fs_.open(dir_, Mode::Write, h), 5);
+    EXPECT_EQ(fs_.open(dir_, Mode::Read, h), 5);
+    EXPECT_EQ(h, FileSystem::kNoHandle);
     EXPECT_FALSE(fs_.exists(path("absent")));
 }
 
-TEST_F(TempDirTest, ReadersShareAndWritersExclude) {
+TEST_F(RealFileSystemTest, ReadersShareAndWritersExclude) {
     put("f", "keep me");
     FileSystem::Handle r1 = FileSystem::kNoHandle;
     FileSystem::Handle r2 = FileSystem::kNoHandle;
@@ -151,7 +156,7 @@ TEST_F(TempDirTest, ReadersShareAndWritersExclude) {
     fs_.close(r1);
 }
 
-TEST_F(TempDirTest, AWriteCutShortByTheSystemIsAWriteFault) {
+TEST_F(RealFileSystemTest, AWriteCutShortByTheSystemIsAWriteFault) {
     FileSystem::Handle h = FileSystem::kNoHandle;
     ASSERT_EQ(fs_.open(path("big"), Mode::Write, h), 0);
     // A file-size limit makes the system accept only part of the data, as a full disk does.
@@ -170,7 +175,7 @@ TEST_F(TempDirTest, AWriteCutShortByTheSystemIsAWriteFault) {
     EXPECT_EQ(contentOf("big").size(), 100u);
 }
 
-TEST_F(TempDirTest, TemporaryFilesAreNewLockedAndUnique) {
+TEST_F(RealFileSystemTest, TemporaryFilesAreNewLockedAndUnique) {
     std::string first;
     std::string second;
     FileSystem::Handle h1 = FileSystem::kNoHandle;
@@ -197,7 +202,7 @@ TEST_F(TempDirTest, TemporaryFilesAreNewLockedAndUnique) {
     EXPECT_EQ(h1, FileSystem::kNoHandle);
 }
 
-TEST_F(TempDirTest, RenameRemoveAndTheirFailures) {
+TEST_F(RealFileSystemTest, RenameRemoveAndTheirFailures) {
     put("a", "A");
     EXPECT_EQ(fs_.rename(path("a"), path("b")), 0);
     EXPECT_FALSE(fs_.exists(path("a")));
@@ -211,7 +216,7 @@ TEST_F(TempDirTest, RenameRemoveAndTheirFailures) {
     EXPECT_NE(fs_.syncDirectory(path("nodir")), 0);
 }
 
-TEST_F(TempDirTest, ExistenceKindsAndWritability) {
+TEST_F(RealFileSystemTest, ExistenceKindsAndWritability) {
     put("f", "x");
     fsys::create_directory(path("sub"));
     EXPECT_TRUE(fs_.exists(path("f")));
@@ -223,7 +228,7 @@ TEST_F(TempDirTest, ExistenceKindsAndWritability) {
     EXPECT_EQ(fs_.writable(path("nodir/absent")), 3);
 }
 
-TEST_F(TempDirTest, CurrentDirectoryFollowsChanges) {
+TEST_F(RealFileSystemTest, CurrentDirectoryFollowsChanges) {
     std::string saved = fs_.currentDirectory();
     ASSERT_FALSE(saved.empty());
     fsys::create_directory(path("sub"));
@@ -236,7 +241,7 @@ TEST_F(TempDirTest, CurrentDirectoryFollowsChanges) {
     EXPECT_EQ(fs_.changeDirectory(saved), 0);
 }
 
-TEST_F(TempDirTest, FindNoCasePrefersTheExactName) {
+TEST_F(RealFileSystemTest, FindNoCasePrefersTheExactName) {
     put("IBMNET.SEC", "");
     put("params.cis", "");
     put("Mixed.Dow", "");
@@ -254,9 +259,11 @@ TEST_F(TempDirTest, FindNoCasePrefersTheExactName) {
         EXPECT_EQ(fs_.findNoCase(dir_, c.asked), c.found) << c.asked;
     }
     EXPECT_EQ(fs_.findNoCase(path("nodir"), "ibmnet.sec"), "");
+    // Without the exact name, the same one of several spellings every time.
+    EXPECT_EQ(fs_.findNoCase(dir_, "Params.Cis"), "PARAMS.CIS");
 }
 
-TEST_F(TempDirTest, SameFileComparesIdentityNotSpelling) {
+TEST_F(RealFileSystemTest, SameFileComparesIdentityNotSpelling) {
     put("a", "1");
     put("b", "1");
     fsys::create_hard_link(path("a"), path("link"));
@@ -267,7 +274,7 @@ TEST_F(TempDirTest, SameFileComparesIdentityNotSpelling) {
     EXPECT_FALSE(fs_.sameFile(path("absent"), path("absent")));
 }
 
-TEST_F(TempDirTest, FaultFileSystemFailsTheChosenCallOnly) {
+TEST_F(FaultFileSystemTest, FailsTheChosenCallOnly) {
     FaultFileSystem fs;
     FileSystem::Handle h = FileSystem::kNoHandle;
     ASSERT_EQ(fs.open(path("f"), Mode::Write, h), 0);
@@ -288,7 +295,7 @@ TEST_F(TempDirTest, FaultFileSystemFailsTheChosenCallOnly) {
     fs.close(h);
 }
 
-TEST_F(TempDirTest, FaultFileSystemShortWriteKeepsPartOfTheData) {
+TEST_F(FaultFileSystemTest, ShortWriteKeepsPartOfTheData) {
     FaultFileSystem fs;
     FileSystem::Handle h = FileSystem::kNoHandle;
     ASSERT_EQ(fs.open(path("f"), Mode::Write, h), 0);
@@ -298,7 +305,7 @@ TEST_F(TempDirTest, FaultFileSystemShortWriteKeepsPartOfTheData) {
     EXPECT_EQ(contentOf("f"), "abcd");
 }
 
-TEST_F(TempDirTest, FaultFileSystemFailingCloseStillReleasesTheFile) {
+TEST_F(FaultFileSystemTest, FailingCloseStillReleasesTheFile) {
     FaultFileSystem fs;
     FileSystem::Handle h = FileSystem::kNoHandle;
     ASSERT_EQ(fs.open(path("f"), Mode::Write, h), 0);
@@ -309,7 +316,7 @@ TEST_F(TempDirTest, FaultFileSystemFailingCloseStillReleasesTheFile) {
     EXPECT_EQ(fs.close(h), 0);
 }
 
-TEST_F(TempDirTest, FaultFileSystemFailFromAndClear) {
+TEST_F(FaultFileSystemTest, FailFromAndClear) {
     FaultFileSystem fs;
     put("a", "x");
     fs.failFrom(Op::Rename, 2, 19);

@@ -199,5 +199,15 @@ TEST(ReportMessage, ALongPathMakesALongMessageWithoutOtherCuts) {
               "Sharing buffer overflow\r'" + argument + "'\r\rCanceling operation.");
 }
 
+TEST(ReportMessage, TextsTheCallerLoadedSurviveAReport) {
+    FakeHost host;
+    MessageReporter reporter(host);
+    const char* mask = LoadText(10);
+    const char* name = LoadText(21);
+    reporter.ReportMessage(731, "");
+    EXPECT_STREQ(mask, "*.cat");
+    EXPECT_STREQ(name, "shelvo.ini");
+}
+
 }  // namespace
 }  // namespace shelvo
