@@ -75,9 +75,9 @@ public:
 private:
     struct Fault {
         Op op;
-        int call;       // the absolute number of the call that fails (first of them if sticky)
+        int call;  // the absolute number of the call that fails (first of them if sticky)
         int code;
-        bool sticky;    // every later call fails too
+        bool sticky;  // every later call fails too
         bool shortWrite;
     };
 

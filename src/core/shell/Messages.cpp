@@ -21,13 +21,17 @@ Kind kindOf(int code) {
     switch (code) {
         case 1:
         case 7:
-        case 703: return Kind::Fatal;
+        case 703:
+            return Kind::Fatal;
         case 693:
         case 727:
-        case 731: return Kind::QuestionWithCancel;
+        case 731:
+            return Kind::QuestionWithCancel;
         case 695:
-        case 701: return Kind::Question;
-        default: return Kind::Plain;
+        case 701:
+            return Kind::Question;
+        default:
+            return Kind::Plain;
     }
 }
 
@@ -100,7 +104,9 @@ int MessageReporter::ReportMessage(int code, const std::string& argument) {
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::Exclamation;
     switch (kind) {
-        case Kind::Fatal: secondId = kTxtFatalTail; break;
+        case Kind::Fatal:
+            secondId = kTxtFatalTail;
+            break;
         case Kind::QuestionWithCancel:
             secondId = code + 1;
             buttons = MsgButtons::YesNoCancel;
@@ -111,7 +117,8 @@ int MessageReporter::ReportMessage(int code, const std::string& argument) {
             buttons = MsgButtons::YesNo;
             icon = MsgIcon::Question;
             break;
-        case Kind::Plain: break;
+        case Kind::Plain:
+            break;
     }
 
     const std::string captionText = loadOwnText(kTxtCaption);
@@ -121,8 +128,8 @@ int MessageReporter::ReportMessage(int code, const std::string& argument) {
 
     const std::string message = substitute(composition, substitute(firstText, arg), secondText);
     // The caption shows the code as the unsigned 16-bit number it is.
-    const std::string caption = captionText + "  #" +
-                                std::to_string(static_cast<unsigned>(code) & 0xFFFFu);
+    const std::string caption =
+        captionText + "  #" + std::to_string(static_cast<unsigned>(code) & 0xFFFFu);
 
     host_.beep(icon);
     const int button = host_.messageBox(message, caption, buttons, icon);
@@ -133,11 +140,15 @@ int MessageReporter::ReportMessage(int code, const std::string& argument) {
             LastAnswer = 3;
             break;
         case Kind::QuestionWithCancel:
-            LastAnswer = static_cast<std::int16_t>(
-                button == kIdYes || button == kIdNo ? button : kIdCancel);
+            LastAnswer =
+                static_cast<std::int16_t>(button == kIdYes || button == kIdNo ? button : kIdCancel);
             break;
-        case Kind::Question: LastAnswer = button == kIdYes ? kIdYes : kIdNo; break;
-        case Kind::Plain: LastAnswer = kIdCancel; break;
+        case Kind::Question:
+            LastAnswer = button == kIdYes ? kIdYes : kIdNo;
+            break;
+        case Kind::Plain:
+            LastAnswer = kIdCancel;
+            break;
     }
     return button;
 }

@@ -51,8 +51,7 @@ std::string DirectoryPart(const std::string& path) {
     return out;
 }
 
-bool ChangeToFileDirectory(FileSystem& fs, MessageReporter& reporter,
-                           const std::string& fileName) {
+bool ChangeToFileDirectory(FileSystem& fs, MessageReporter& reporter, const std::string& fileName) {
     std::string dir = DirectoryPart(fileName);
     if (dir.empty()) return true;
     // "X:" followed by at most its root separator names a drive only.

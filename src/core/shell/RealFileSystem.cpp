@@ -45,12 +45,21 @@ public:
         int flags = O_CLOEXEC;
         int lock = LOCK_EX;
         switch (mode) {
-            case Mode::Read: flags |= O_RDONLY; lock = LOCK_SH; break;
+            case Mode::Read:
+                flags |= O_RDONLY;
+                lock = LOCK_SH;
+                break;
             // No O_TRUNC here: the file is emptied only once the lock is held, so a file
             // another program is using is refused intact.
-            case Mode::Write: flags |= O_WRONLY | O_CREAT; break;
-            case Mode::ReadWrite: flags |= O_RDWR; break;
-            case Mode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+            case Mode::Write:
+                flags |= O_WRONLY | O_CREAT;
+                break;
+            case Mode::ReadWrite:
+                flags |= O_RDWR;
+                break;
+            case Mode::Append:
+                flags |= O_WRONLY | O_CREAT | O_APPEND;
+                break;
         }
         int fd;
         do {
@@ -59,7 +68,7 @@ public:
         if (fd < 0) return dosErrorFromErrno(errno, path);
         // A directory opens for reading but is no file: refuse it here, as DOS does, rather
         // than let the first read fail.
-        struct stat st{};
+        struct stat st {};
         int code = ::fstat(fd, &st) != 0 ? dosErrorFromErrno(errno, path)
                    : S_ISDIR(st.st_mode) ? dosErrorFromErrno(EISDIR)
                                          : lockFile(fd, lock);
@@ -113,7 +122,7 @@ public:
 
     int size(Handle h, std::int64_t& out) override {
         out = 0;
-        struct stat st{};
+        struct stat st {};
         if (::fstat(h, &st) != 0) return dosErrorFromErrno(errno);
         out = static_cast<std::int64_t>(st.st_size);
         return 0;
@@ -141,12 +150,12 @@ public:
     }
 
     bool exists(const std::string& path) override {
-        struct stat st{};
+        struct stat st {};
         return ::stat(path.c_str(), &st) == 0;
     }
 
     bool isDirectory(const std::string& path) override {
-        struct stat st{};
+        struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
 
@@ -240,8 +249,8 @@ public:
     }
 
     bool sameFile(const std::string& a, const std::string& b) override {
-        struct stat sa{};
-        struct stat sb{};
+        struct stat sa {};
+        struct stat sb {};
         if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     }

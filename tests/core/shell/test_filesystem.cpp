@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -55,10 +54,10 @@ struct ErrnoCase {
 
 TEST(DosErrorFromErrno, OneRowPerErrno) {
     const ErrnoCase cases[] = {
-        {ENOENT, 2},  {ENOTDIR, 3}, {EACCES, 5},  {EPERM, 5},   {EISDIR, 5},
-        {EMFILE, 4},  {ENFILE, 4},  {EBADF, 6},   {ENOMEM, 8},  {EXDEV, 17},
+        {ENOENT, 2},  {ENOTDIR, 3}, {EACCES, 5},  {EPERM, 5},    {EISDIR, 5},
+        {EMFILE, 4},  {ENFILE, 4},  {EBADF, 6},   {ENOMEM, 8},   {EXDEV, 17},
         {EROFS, 19},  {EIO, 31},    {EBUSY, 32},  {ETXTBSY, 32}, {EWOULDBLOCK, 32},
-        {EEXIST, 80}, {EINVAL, 87}, {ENOSPC, 31}, {ELOOP, 31},  {ENAMETOOLONG, 31},
+        {EEXIST, 80}, {EINVAL, 87}, {ENOSPC, 31}, {ELOOP, 31},   {ENAMETOOLONG, 31},
     };
     for (const ErrnoCase& c : cases) {
         EXPECT_EQ(dosErrorFromErrno(c.err), c.dos) << "errno " << c.err;
@@ -160,7 +159,7 @@ TEST_F(RealFileSystemTest, AWriteCutShortByTheSystemIsAWriteFault) {
     FileSystem::Handle h = FileSystem::kNoHandle;
     ASSERT_EQ(fs_.open(path("big"), Mode::Write, h), 0);
     // A file-size limit makes the system accept only part of the data, as a full disk does.
-    struct rlimit saved{};
+    struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;
@@ -251,9 +250,14 @@ TEST_F(RealFileSystemTest, FindNoCasePrefersTheExactName) {
         const char* found;
     };
     const Case cases[] = {
-        {"ibmnet.sec", "IBMNET.SEC"}, {"IBMNET.SEC", "IBMNET.SEC"}, {"mixed.dow", "Mixed.Dow"},
-        {"params.cis", "params.cis"}, {"PARAMS.CIS", "PARAMS.CIS"}, {"absent.sec", ""},
-        {"ibmnet.se", ""},            {"", ""},
+        {"ibmnet.sec", "IBMNET.SEC"},
+        {"IBMNET.SEC", "IBMNET.SEC"},
+        {"mixed.dow", "Mixed.Dow"},
+        {"params.cis", "params.cis"},
+        {"PARAMS.CIS", "PARAMS.CIS"},
+        {"absent.sec", ""},
+        {"ibmnet.se", ""},
+        {"", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fs_.findNoCase(dir_, c.asked), c.found) << c.asked;

@@ -113,11 +113,9 @@ TEST(ReportMessage, QuestionsStoreTheAnswer) {
         {731, "", kIdNo, MsgButtons::YesNoCancel,
          "Suspected file corruption\rfound reading catalog file\r\r\rSave without corruption?", 7},
         {695, "", kIdNo, MsgButtons::YesNo,
-         "Catalog write failed\rIgnoring will lose marked item information.\r\rIgnore anyway?",
-         7},
+         "Catalog write failed\rIgnoring will lose marked item information.\r\rIgnore anyway?", 7},
         {695, "", kIdYes, MsgButtons::YesNo,
-         "Catalog write failed\rIgnoring will lose marked item information.\r\rIgnore anyway?",
-         6},
+         "Catalog write failed\rIgnoring will lose marked item information.\r\rIgnore anyway?", 6},
         {701, "c:\\ibmnet.cat", kIdYes, MsgButtons::YesNo,
          "File is unchanged\r'c:\\ibmnet.cat'\r\rWrite to Disk anyway?", 6},
         // A Yes/No box counts everything but Yes as No.

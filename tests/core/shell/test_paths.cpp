@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,8 +99,8 @@ TEST_F(ChangeToFileDirectoryTest, MakesTheDirectoryOfTheFileCurrent) {
 
 TEST_F(ChangeToFileDirectoryTest, NamesWithoutADirectoryOrWithADriveOnlyChangeNothing) {
     std::filesystem::current_path(dir_);
-    for (const char* name : {"ibmnet.cat", "c:ibmnet.cat", "c:\\ibmnet.cat", "C:/ibmnet.cat",
-                             "\\ibmnet.cat", ""}) {
+    for (const char* name :
+         {"ibmnet.cat", "c:ibmnet.cat", "c:\\ibmnet.cat", "C:/ibmnet.cat", "\\ibmnet.cat", ""}) {
         EXPECT_TRUE(ChangeToFileDirectory(realFileSystem(), reporter_, name)) << name;
         EXPECT_EQ(std::filesystem::current_path(), dir_) << name;
     }

@@ -41,17 +41,17 @@ TEST(LoadText, GivesTheQuotedTexts) {
         {503, "File or Path not found\r'%s'"},
         {504, "Canceling operation."},
         {505, "Path not found\r'%s'"},
-        {573, "Reserved error\r'%s'"},             // code 37
-        {597, "Reserved error\r'%s'"},             // code 49
+        {573, "Reserved error\r'%s'"},                 // code 37
+        {597, "Reserved error\r'%s'"},                 // code 49
         {599, "Network request not supported\r'%s'"},  // code 50
-        {621, "Print queue full\r%s"},             // code 61
-        {625, "Print file cancelled\r%s"},         // code 63
-        {627, "Net name deleted\r'%s'"},           // code 64
-        {645, "Reserved error\r'%s'"},             // code 73
-        {657, "Reserved error\r'%s'"},             // code 79
-        {659, "File exists\r'%s'"},                // code 80
-        {673, "Invalid parameter\r'%s'"},          // code 87
-        {675, "Net write fault\r'%s'"},            // code 88
+        {621, "Print queue full\r%s"},                 // code 61
+        {625, "Print file cancelled\r%s"},             // code 63
+        {627, "Net name deleted\r'%s'"},               // code 64
+        {645, "Reserved error\r'%s'"},                 // code 73
+        {657, "Reserved error\r'%s'"},                 // code 79
+        {659, "File exists\r'%s'"},                    // code 80
+        {673, "Invalid parameter\r'%s'"},              // code 87
+        {675, "Net write fault\r'%s'"},                // code 88
         {679, "Insufficient memory.  Terminating catalog read.%s"},
         {691, "\r\r%s"},
         {694, "Write the changes to disk?"},
@@ -163,11 +163,19 @@ TEST(LoadText, AMissingTextEmptiesTheBufferItIsGiven) {
 
 const std::map<int, const char*>& continuedTable() {
     static const std::map<int, const char*> table = {
-        {10, "!abc"}, {11, "!def"}, {12, "ghi"}, {13, "not read"},
+        {10, "!abc"},
+        {11, "!def"},
+        {12, "ghi"},
+        {13, "not read"},
         {20, "!tail missing"},
-        {30, "no!continuation"}, {31, "not read"},
-        {40, "!"}, {41, "after an empty piece"},
-        {50, "!0123456789"}, {51, "!0123456789"}, {52, "!0123456789"}, {53, "end"},
+        {30, "no!continuation"},
+        {31, "not read"},
+        {40, "!"},
+        {41, "after an empty piece"},
+        {50, "!0123456789"},
+        {51, "!0123456789"},
+        {52, "!0123456789"},
+        {53, "end"},
     };
     return table;
 }
