@@ -388,7 +388,13 @@ void TCatWindow::openFailed(bool append, const std::string& remembered, std::int
     // an append leaves nothing to keep, and keeping the old name would let Save overwrite
     // the catalog with nothing.
     if (append && !State.entries.isEmpty()) {
-        if (owner_.tapcis()) State.SessionCounter -= 1;
+        if (owner_.tapcis()) {
+            // Take back the session this open added; but when the reader has already
+            // taken back the closing header's count, the counter must not fall below the
+            // last session loaded, or the next append would merge into it.
+            std::int32_t last = State.entries.at(State.entries.count() - 1)->SessionNo;
+            State.SessionCounter = std::max(State.SessionCounter - 1, last);
+        }
         if (!isValid(State.CurIndex)) State.CurIndex = oldIndex;
         owner_.setCurrentFile(remembered);
         ShowEntryState();

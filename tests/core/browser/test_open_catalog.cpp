@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "BrowserHarness.h"
+
+namespace shelvo::test {
+namespace {
+
+const std::string kCaption = "-- Shelvo --  ";
+
+class OpenTest : public ::testing::Test {
+protected:
+    Harness h;
+    std::string first;
+
+    // A loaded catalog of two captures (entries 1-2 and 3-5) with a download mark on
+    // entry 4, the current one after the open is entry 3.
+    void loadFirst() {
+        first = h.catalog("first.cat", {2, 3});
+        h.open(first);
+        ASSERT_EQ(h.currentNumber(), 3);
+        h.main.dispatch(kCmdPageDown);
+        h.main.dispatch(kCmdMarkDownload);
+        ASSERT_EQ(h.state().DownloadCount, 1);
+    }
+    std::string lastBoxCaption() { return h.host.boxes.empty() ? "" : h.host.boxes.back().caption; }
+};
+
+TEST_F(OpenTest, ReplaceOpensOnTheNewestSessionAndEnablesTheCatalogCommands) {
+    EXPECT_FALSE(h.main.isEnabled(kCmdSave));
+    std::string path = h.catalog("two.cat", {2, 3});
+    h.open(path);
+    EXPECT_EQ(h.main.CurrentFile, path);
+    EXPECT_EQ(h.view.title, kCaption + path);
+    EXPECT_EQ(h.currentNumber(), 3);
+    EXPECT_EQ(h.state().Reading, 0);
+    EXPECT_EQ(h.state().SortOrder, kSortStandard);
+    for (int command : {kCmdSave, kCmdSaveAs, kCmdCopy, kCmdFind, kCmdSearchAgain,
+                        kCmdMarkDownload, kCmdMarkDelete, kCmdSortDate}) {
+        EXPECT_TRUE(h.view.menuEnabled(command)) << command;
+    }
+    EXPECT_FALSE(h.view.menuEnabled(kCmdWriteDL));
+    EXPECT_TRUE(h.view.buttonEnabled(kCmdFirstEntry));
+    EXPECT_FALSE(h.view.buttonEnabled(kCmdWriteDL));
+    EXPECT_TRUE(h.view.menuChecked(kCmdSortStandard));
+    EXPECT_FALSE(h.view.menuChecked(kCmdSortLibrary));
+    EXPECT_EQ(h.main.RecentFiles[0], path);
+    EXPECT_EQ(std::filesystem::current_path().string(), h.dir.path());
+    EXPECT_TRUE(h.host.boxes.empty());
+    // The catalog lies in the temp directory, which has no section file.
+    EXPECT_EQ(h.view.status(1, 1), "  Section file missing");
+}
+
+TEST_F(OpenTest, AMissingFileGivesCodeTwoAndChangesNothing) {
+    loadFirst();
+    std::string missing = h.dir.file("gone.cat");
+    h.open(missing);
+    ASSERT_EQ(h.host.boxes.size(), 1u);
+    EXPECT_EQ(h.host.boxes[0].text.substr(0, 24), "File or Path not found\r'");
+    EXPECT_NE(h.host.boxes[0].text.find(missing), std::string::npos);
+    EXPECT_NE(lastBoxCaption().find("#2"), std::string::npos);
+    EXPECT_EQ(h.main.CurrentFile, first);
+    EXPECT_EQ(h.view.title, kCaption + first);
+    EXPECT_EQ(h.state().entries.count(), 5);
+    EXPECT_EQ(h.state().DownloadCount, 1);
+    EXPECT_EQ(h.currentNumber(), 4);
+}
+
+TEST_F(OpenTest, AMissingDirectoryGivesCodeThree) {
+    h.open(h.dir.file("nodir/gone.cat"));
+    ASSERT_EQ(h.host.boxes.size(), 1u);
+    EXPECT_NE(lastBoxCaption().find("#3"), std::string::npos);
+}
+
+TEST_F(OpenTest, CancelToTheCloseCheckLeavesTheCatalogUntouched) {
+    loadFirst();
+    h.host.answerNext(kIdCancel);
+    h.open(h.catalog("second.cat", {1}));
+    EXPECT_EQ(h.main.CurrentFile, first);
+    EXPECT_EQ(h.state().entries.count(), 5);
+    EXPECT_EQ(h.state().DownloadCount, 1);
+    EXPECT_EQ(h.state().Reading, 0);
+}
+
+TEST_F(OpenTest, ReplaceResetsCountsAndMarks) {
+    loadFirst();
+    h.main.dispatch(kCmdMarkDelete);
+    h.host.answerNext(kIdNo);  // 727
+    h.host.answerNext(kIdNo);  // 693
+    h.open(h.catalog("second.cat", {1}));
+    EXPECT_EQ(h.state().entries.count(), 1);
+    EXPECT_EQ(h.state().DownloadCount, 0);
+    EXPECT_EQ(h.state().DeleteCount, 0);
+    EXPECT_FALSE(h.view.menuEnabled(kCmdWriteDL));
+    EXPECT_EQ(h.view.status(0, 3), "1");
+    EXPECT_EQ(h.view.status(2, 3), "0");
+}
+
+// Every way a replace-mode read can fail leaves an empty window with the catalog commands
+// grayed and the bare caption as title.
+TEST_F(OpenTest, FailedReplaceReadsLeaveAnEmptyGrayedWindow) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string code;
+        int cancelAtPump;
+    };
+    const Case cases[] = {
+        {"empty file", "", "#697", 0},
+        {"no entries", "just text\r\nno records\r\n", "#697", 0},
+        {"short capture", "LIB 1\r\n!SHORT!\r\n" + entryRecord(1), "#699", 0},
+        {"cancelled", tapcisCatalog({3}), "#705", 1},
+    };
+    for (const Case& c : cases) {
+        loadFirst();
+        h.host.boxes.clear();
+        h.host.answerNext(kIdNo);  // the close check's 727
+        if (c.cancelAtPump) h.host.cancelAtPump(c.cancelAtPump);
+        h.open(h.dir.write("bad.cat", c.content));
+        EXPECT_NE(lastBoxCaption().find(c.code), std::string::npos) << c.what;
+        EXPECT_TRUE(h.state().entries.isEmpty()) << c.what;
+        EXPECT_EQ(h.view.title, kCaption) << c.what;
+        EXPECT_EQ(h.main.CurrentFile, "") << c.what;
+        EXPECT_EQ(h.state().Reading, 0) << c.what;
+        EXPECT_EQ(h.state().DownloadCount, 0) << c.what;
+        for (int command : {kCmdSave, kCmdFind, kCmdMarkDownload, kCmdMarkDelete, kCmdWriteDL}) {
+            EXPECT_FALSE(h.main.isEnabled(command)) << c.what << " " << command;
+        }
+        EXPECT_FALSE(h.view.buttonEnabled(kCmdNextSession)) << c.what;
+        EXPECT_TRUE(h.view.buttonEnabled(kCmdOpen)) << c.what;
+        EXPECT_EQ(h.view.status(0, 1), "0") << c.what;
+        EXPECT_EQ(h.view.status(0, 3), "0") << c.what;
+        EXPECT_EQ(h.cat().EntryToPaint(), nullptr) << c.what;
+    }
+}
+
+TEST_F(OpenTest, AppendContinuesTheSessionsAndKeepsTheFirstName) {
+    loadFirst();
+    std::string second = h.catalog("second.cat", {2, 2}, 101);
+    h.open(second, true);
+    EXPECT_TRUE(h.host.boxes.empty());
+    ASSERT_EQ(h.state().entries.count(), 9);
+    EXPECT_EQ(h.state().AppendMode, 0);
+    // Old sessions 0 and 1; the appended captures follow as 2 and 3.
+    EXPECT_EQ(h.state().entries.at(5)->SessionNo, 2);
+    EXPECT_EQ(h.state().entries.at(8)->SessionNo, 3);
+    EXPECT_EQ(h.state().SessionCounter, 3);
+    EXPECT_EQ(h.currentNumber(), 103);
+    EXPECT_EQ(h.main.CurrentFile, first);
+    EXPECT_EQ(h.view.title, kCaption + first);
+    EXPECT_EQ(h.main.RecentFiles[0], first);
+    EXPECT_EQ(h.state().DownloadCount, 1);  // marks of the old entries stay
+    EXPECT_TRUE(h.view.menuEnabled(kCmdWriteDL));
+    EXPECT_EQ(h.view.status(0, 3), "9");
+    // Session moves run across the join.
+    h.main.dispatch(kCmdPrevSession);
+    EXPECT_EQ(h.currentNumber(), 101);
+    h.main.dispatch(kCmdPrevSession);
+    EXPECT_EQ(h.currentNumber(), 3);
+}
+
+TEST_F(OpenTest, AppendAsksTheSortForTheStandardOrderFirst) {
+    loadFirst();
+    std::vector<std::int16_t> sorts;
+    h.main.features().sort = [&](std::int16_t order) {
+        sorts.push_back(order);
+        h.state().SortOrder = order;
+    };
+    h.state().SortOrder = kSortDate;
+    h.open(h.catalog("second.cat", {1}, 101), true);
+    EXPECT_EQ(sorts, (std::vector<std::int16_t>{kSortStandard}));
+    EXPECT_EQ(h.currentNumber(), 101);
+}
+
+TEST_F(OpenTest, FailedAppendKeepsTheOldCatalogWithWhatWasAdded) {
+    loadFirst();
+    // One capture is read, then a short capture stops the read.
+    std::string text = tapcisCatalog({2}, 101) + "LIB 1\r\n!SHORT!\r\n" + entryRecord(200);
+    h.open(h.dir.write("partial.cat", text), true);
+    EXPECT_NE(lastBoxCaption().find("#699"), std::string::npos);
+    EXPECT_EQ(h.state().entries.count(), 7);
+    EXPECT_EQ(h.main.CurrentFile, first);
+    EXPECT_EQ(h.view.title, kCaption + first);
+    EXPECT_EQ(h.state().Reading, 0);
+    EXPECT_TRUE(h.main.isEnabled(kCmdSave));
+    EXPECT_EQ(h.state().DownloadCount, 1);
+
+    EXPECT_EQ(h.state().SessionCounter, 2);  // the appended capture is session 2
+    EXPECT_EQ(h.state().entries.at(6)->SessionNo, 2);
+
+    // A short capture at once adds nothing: the counter and the current entry are as before.
+    h.host.boxes.clear();
+    std::int32_t index = h.state().CurIndex;
+    h.open(h.dir.write("short.cat", "LIB 1\r\n!SHORT!\r\n" + entryRecord(300)), true);
+    EXPECT_NE(lastBoxCaption().find("#699"), std::string::npos);
+    EXPECT_EQ(h.state().entries.count(), 7);
+    EXPECT_EQ(h.state().SessionCounter, 2);
+    EXPECT_EQ(h.state().CurIndex, index);
+    EXPECT_EQ(h.main.CurrentFile, first);
+    EXPECT_EQ(h.view.status(2, 3), "2");
+}
+
+TEST_F(OpenTest, CancelledAppendThatLostTheOldEntriesLeavesNoNameToSaveOver) {
+    loadFirst();
+    h.host.cancelAtPump(1);
+    h.open(h.catalog("second.cat", {2}, 101), true);
+    EXPECT_NE(lastBoxCaption().find("#705"), std::string::npos);
+    EXPECT_TRUE(h.state().entries.isEmpty());
+    EXPECT_EQ(h.main.CurrentFile, "");
+    EXPECT_EQ(h.view.title, kCaption);
+    EXPECT_FALSE(h.main.isEnabled(kCmdSave));
+    EXPECT_EQ(h.state().DownloadCount, 0);
+    EXPECT_FALSE(h.main.isEnabled(kCmdWriteDL));
+}
+
+TEST_F(OpenTest, ANameWithoutDirectoryGetsTheCurrentDirectory) {
+    h.catalog("plain.cat", {1});
+    ASSERT_EQ(::chdir(h.dir.path().c_str()), 0);
+    h.open("plain.cat");
+    EXPECT_EQ(h.main.CurrentFile, h.dir.path() + "/plain.cat");
+    EXPECT_EQ(h.view.title, kCaption + h.dir.path() + "/plain.cat");
+}
+
+TEST_F(OpenTest, ADirectoryThatCannotBeMadeCurrentIsReportedAndTheCatalogStays) {
+    std::string path = h.catalog("one.cat", {1});
+    h.fs.failNth(FaultFileSystem::Op::ChangeDirectory, 1, 5);
+    h.open(path);
+    ASSERT_EQ(h.host.boxes.size(), 1u);
+    EXPECT_NE(h.host.boxes[0].text.find(h.dir.path()), std::string::npos);
+    EXPECT_EQ(h.state().entries.count(), 1);
+    EXPECT_EQ(h.main.CurrentFile, path);
+    EXPECT_TRUE(h.main.isEnabled(kCmdSave));
+}
+
+TEST_F(OpenTest, ProgressAndStatusDuringTheRead) {
+    std::string path = h.catalog("two.cat", {2, 3});
+    h.open(path);
+    // The reader's refreshes reached the status bar: counts 1 to 5 in order.
+    std::vector<std::string> counts;
+    for (const std::string& line : h.view.log) {
+        if (line.rfind("status:0,3:", 0) == 0) counts.push_back(line.substr(11));
+    }
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.back(), "5");
+    EXPECT_NE(std::find(counts.begin(), counts.end(), "3"), counts.end());
+    ASSERT_NE(h.host.lastProgress(), nullptr);
+    EXPECT_TRUE(h.host.lastProgress()->closed);
+}
+
+}  // namespace
+}  // namespace shelvo::test
