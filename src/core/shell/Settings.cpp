@@ -1,0 +1,266 @@
+#include "shell/Settings.h"
+
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "shell/Host.h"
+#include "shell/Messages.h"
+#include "shell/TextIds.h"
+
+namespace shelvo {
+
+namespace {
+
+constexpr const char* kStartup = "Startup";
+constexpr const char* kOptions = "Options";
+constexpr const char* kPosition = "Position";
+constexpr const char* kColors = "Colors";
+constexpr const char* kRecentFileList = "Recent File List";
+
+// Receiving buffer sizes: the longest text kept is one less.
+constexpr std::size_t kDirBuffer = 67;
+constexpr std::size_t kWindowBuffer = 24;
+constexpr std::size_t kColorBuffer = 15;
+constexpr std::size_t kPathBuffer = 81;
+
+constexpr const char* kDefaultWindow = "100 100 600 300";
+constexpr const char* kWorkspaceValue = "Reserved";
+
+constexpr const char* kColorKeys[kColorCount] = {
+    "Workspace",      "IDLine",
+    "IDHighLight",    "IDHighlightBackground",
+    "FileLine",       "FileHighLight",
+    "FileHighlightBackground", "TitleLine",
+    "TitleHighLight", "TitleHighlightBackground",
+    "KeysLine",       "KeysHighLight",
+    "KeysHighlightBackground", "DescriptionLine",
+    "DescriptionHighLight", "DescriptionHighlightBackground",
+    "MarkDelete",     "MarkDownload",
+    "MarkPrint",      "MarkGray",
+};
+
+std::vector<std::string_view> splitValue(std::string_view text)
+{
+    std::vector<std::string_view> tokens;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == ',')) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != ',') ++i;
+        if (i > start) tokens.push_back(text.substr(start, i - start));
+    }
+    return tokens;
+}
+
+// A number as atoi reads it (sign, then leading digits), held within int.
+int leadingInt(std::string_view token)
+{
+    bool negative = false;
+    std::size_t i = 0;
+    if (i < token.size() && (token[i] == '-' || token[i] == '+')) negative = token[i++] == '-';
+    long long value = 0;
+    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+        value = value * 10 + (token[i] - '0');
+        if (value > INT_MAX) {
+            value = INT_MAX;
+            break;
+        }
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::int16_t to16(int value)
+{
+    if (value > INT16_MAX) return INT16_MAX;
+    if (value < INT16_MIN) return INT16_MIN;
+    return static_cast<std::int16_t>(value);
+}
+
+std::string colorText(Rgb c)
+{
+    return std::to_string(c & 0xFFu) + " " + std::to_string((c >> 8) & 0xFFu) + " " +
+           std::to_string((c >> 16) & 0xFFu);
+}
+
+std::string homeDir()
+{
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+}
+
+std::string recentKey(int place)
+{
+    return "File" + std::to_string(place + 1);
+}
+
+}  // namespace
+
+const char* ColorKey(int index)
+{
+    return (index >= 0 && index < kColorCount) ? kColorKeys[index] : "";
+}
+
+Rgb DefaultColor(int index, const View& view)
+{
+    constexpr Rgb kBlue = MakeRgb(0, 0, 255);
+    constexpr Rgb kWhite = MakeRgb(255, 255, 255);
+    constexpr Rgb kBlack = MakeRgb(0, 0, 0);
+    switch (index) {
+    case kColorWorkspace: return view.systemWindowColor();
+    case kColorDescriptionLine: return view.systemWindowTextColor();
+    case kColorIDLine:
+    case kColorFileLine:
+    case kColorTitleLine:
+    case kColorKeysLine:
+    case kColorMarkPrint: return kBlue;
+    case kColorIDHighLight:
+    case kColorFileHighLight:
+    case kColorTitleHighLight:
+    case kColorKeysHighLight:
+    case kColorDescriptionHighLight: return kWhite;
+    case kColorIDHighlightBackground:
+    case kColorFileHighlightBackground:
+    case kColorTitleHighlightBackground:
+    case kColorKeysHighlightBackground:
+    case kColorDescriptionHighlightBackground: return kBlack;
+    case kColorMarkDelete: return MakeRgb(255, 0, 0);
+    case kColorMarkDownload: return MakeRgb(0, 255, 127);
+    case kColorMarkGray: return MakeRgb(130, 130, 130);
+    default: return kBlack;
+    }
+}
+
+bool ParseColor(std::string_view text, Rgb& out)
+{
+    const std::vector<std::string_view> tokens = splitValue(text);
+    if (tokens.size() < 3) return false;
+    unsigned parts[3];
+    for (int i = 0; i < 3; ++i) {
+        unsigned value = 0;
+        for (char c : tokens[i]) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + static_cast<unsigned>(c - '0');
+            if (value > 255) return false;
+        }
+        parts[i] = value;
+    }
+    out = MakeRgb(parts[0], parts[1], parts[2]);
+    return true;
+}
+
+WindowPlacement ParseWindowPlacement(std::string_view text)
+{
+    WindowPlacement p;
+    int* fields[4] = {&p.left, &p.top, &p.width, &p.height};
+    const std::vector<std::string_view> tokens = splitValue(text);
+    for (std::size_t i = 0; i < tokens.size() && i < 4; ++i) *fields[i] = leadingInt(tokens[i]);
+    return p;
+}
+
+std::string DefaultCatalogDir()
+{
+    return homeDir() + "/tapcis/store";
+}
+
+std::string DefaultSectionDir()
+{
+    return homeDir() + "/tapcis";
+}
+
+Settings::Settings(FileSystem& fs) : fs_(&fs) {}
+
+Settings::Settings(ProfileFile file) : fs_(nullptr), fixed_(std::move(file)) {}
+
+ProfileFile Settings::profile() const
+{
+    if (fixed_) return *fixed_;
+    const ProfileLocation where = ProfileFile::settingsLocation(LoadText(kTxtIniName));
+    return ProfileFile(where.path, *fs_, where.createDirectory);
+}
+
+void Settings::ReadStartupSettings(Host& host)
+{
+    host.pumpMessages();
+    const ProfileFile file = profile();
+    // Whatever version the file names, this program is the one running.
+    Version = kProgramVersion;
+    Record.CatalogDir = file.readString(kStartup, "CatPath", DefaultCatalogDir(), kDirBuffer);
+    Record.SectionDir = file.readString(kStartup, "SectionPath", DefaultSectionDir(), kDirBuffer);
+
+    host.pumpMessages();
+    Record.RetainBackups = to16(file.readInt(kOptions, "RetainBakFiles", 1));
+    // The type is TapCIS exactly when the value is 1; any other value is WinCIS, and the
+    // record says so with 0 and 1 so that the two flags never both look set.
+    const bool tapcis = file.readInt(kOptions, "TapCISCat", 1) == 1;
+    Record.TapCIS = tapcis ? 1 : 0;
+    Record.WinCIS = tapcis ? 0 : 1;
+}
+
+void Settings::WriteStartupSettings(Host& host)
+{
+    host.pumpMessages();
+    ProfileFile file = profile();
+    file.writeString(kStartup, "Version", Version);
+    file.writeString(kStartup, "CatPath", Record.CatalogDir);
+    file.writeString(kStartup, "SectionPath", Record.SectionDir);
+
+    host.pumpMessages();
+    file.writeString(kOptions, "RetainBakFiles", std::to_string(Record.RetainBackups));
+    file.writeString(kOptions, "TapCISCat", Record.TapCIS == 1 ? "1" : "0");
+}
+
+void Settings::ReadWindowSettings(Host& host, View& view)
+{
+    host.pumpMessages();
+    const ProfileFile file = profile();
+    view.placeWindow(
+        ParseWindowPlacement(file.readString(kPosition, "Window", kDefaultWindow, kWindowBuffer)));
+
+    host.pumpMessages();
+    Colors[kColorWorkspace] = view.systemWindowColor();
+    for (int i = kColorWorkspace + 1; i < kColorCount; ++i) {
+        Rgb color = 0;
+        if (!ParseColor(file.readString(kColors, kColorKeys[i], "", kColorBuffer), color)) {
+            color = DefaultColor(i, view);
+        }
+        Colors[static_cast<std::size_t>(i)] = color;
+    }
+
+    host.pumpMessages();
+    for (int place = 0; place < kRecentFileCount; ++place) {
+        RecentFiles[static_cast<std::size_t>(place)] =
+            file.readString(kRecentFileList, recentKey(place), "", kPathBuffer);
+    }
+}
+
+void Settings::WriteWindowSettings(Host& host, const View& view)
+{
+    host.pumpMessages();
+    ProfileFile file = profile();
+    const WindowPlacement p = view.normalPlacement();
+    file.writeString(kPosition, "Window",
+                     std::to_string(p.left) + " " + std::to_string(p.top) + " " +
+                         std::to_string(p.width) + " " + std::to_string(p.height));
+
+    host.pumpMessages();
+    file.writeString(kColors, kColorKeys[kColorWorkspace], kWorkspaceValue);
+    for (int i = kColorWorkspace + 1; i < kColorCount; ++i) {
+        const Rgb color = Colors[static_cast<std::size_t>(i)];
+        // Left empty, the description follows the system's text colour at the next start.
+        const bool followsSystem =
+            i == kColorDescriptionLine && color == view.systemWindowTextColor();
+        file.writeString(kColors, kColorKeys[i], followsSystem ? "" : colorText(color));
+    }
+
+    host.pumpMessages();
+    for (int place = 0; place < kRecentFileCount; ++place) {
+        const std::string& path = RecentFiles[static_cast<std::size_t>(place)];
+        // A path with a line break in it cannot be kept on one line: the place is written
+        // empty rather than keeping a stale name there.
+        const bool storable = path.find_first_of("\r\n") == std::string::npos;
+        file.writeString(kRecentFileList, recentKey(place), storable ? path : "");
+    }
+}
+
+}  // namespace shelvo

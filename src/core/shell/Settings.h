@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/FileSystem.h"
+#include "shell/ProfileFile.h"
+#include "shell/View.h"
+
+namespace shelvo {
+
+class Host;
+
+// The settings record that the Configuration dialog edits field for field.
+struct TSettings {
+    std::int16_t TapCIS = 1;         // 1: TapCIS catalogs (*.cat)
+    std::int16_t WinCIS = 0;         // 1: WinCIS catalogs (*.lbr); always the opposite
+    std::string SectionDir;          // up to 66 characters
+    std::string CatalogDir;          // up to 66 characters
+    std::int16_t RetainBackups = 1;
+    std::string CharPerSec;          // up to 39 characters, as typed
+    std::string CostPerHour;         // up to 39 characters, as typed
+};
+
+// The colour table, in the order of its keys in the "Colors" section.
+enum ColorIndex : int {
+    kColorWorkspace,
+    kColorIDLine,
+    kColorIDHighLight,
+    kColorIDHighlightBackground,
+    kColorFileLine,
+    kColorFileHighLight,
+    kColorFileHighlightBackground,
+    kColorTitleLine,
+    kColorTitleHighLight,
+    kColorTitleHighlightBackground,
+    kColorKeysLine,
+    kColorKeysHighLight,
+    kColorKeysHighlightBackground,
+    kColorDescriptionLine,
+    kColorDescriptionHighLight,
+    kColorDescriptionHighlightBackground,
+    kColorMarkDelete,
+    kColorMarkDownload,
+    kColorMarkPrint,
+    kColorMarkGray,
+    kColorCount
+};
+
+using ColorTable = std::array<Rgb, kColorCount>;
+
+constexpr int kRecentFileCount = 4;
+constexpr const char* kProgramVersion = "1.3B";
+
+constexpr Rgb MakeRgb(unsigned red, unsigned green, unsigned blue)
+{
+    return (red & 0xFFu) | ((green & 0xFFu) << 8) | ((blue & 0xFFu) << 16);
+}
+
+// The key of a colour in the "Colors" section.
+const char* ColorKey(int index);
+// The colour a missing or invalid value gives; the workspace and the description text
+// follow the system's window colours.
+Rgb DefaultColor(int index, const View& view);
+// Three tokens (split at blanks, tabs and commas), each all decimal digits and below 256:
+// red, green, blue. Tokens after the third are ignored.
+bool ParseColor(std::string_view text, Rgb& out);
+
+// Everything the main window keeps of the settings file: the record, the version text, the
+// colour table and the recent-file list, with the four routines that read and write the
+// main window's sections. The file is found again by every routine (SHELVO_INI may name
+// another one), unless a fixed file was given. Settings never report a failure: a missing
+// file or key gives the defaults.
+class Settings {
+public:
+    // The user's settings file, shelvo.ini, in its usual place.
+    explicit Settings(FileSystem& fs = realFileSystem());
+    // A given file, for tests and tools.
+    explicit Settings(ProfileFile file);
+
+    void ReadStartupSettings(Host& host);
+    void WriteStartupSettings(Host& host);
+    void ReadWindowSettings(Host& host, View& view);
+    void WriteWindowSettings(Host& host, const View& view);
+
+    // The settings file itself, for the sections other parts of the program keep there
+    // ("Search", "Download").
+    ProfileFile profile() const;
+
+    TSettings Record;
+    std::string Version = kProgramVersion;
+    ColorTable Colors{};
+    // The most recent first; an empty text is an empty place.
+    std::array<std::string, kRecentFileCount> RecentFiles;
+
+private:
+    FileSystem* fs_;
+    std::optional<ProfileFile> fixed_;
+};
+
+// The directories used when the settings file names none.
+std::string DefaultCatalogDir();
+std::string DefaultSectionDir();
+
+// The window placement a "Window" value gives: the first four of its numbers (split at
+// blanks, tabs and commas) as left, top, width and height; missing ones keep the default.
+WindowPlacement ParseWindowPlacement(std::string_view text);
+
+}  // namespace shelvo

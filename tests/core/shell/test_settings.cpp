@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FakeHost.h"
+#include "shell/ProfileFile.h"
+#include "shell/Settings.h"
+
+namespace shelvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Rgb kSysWindow = MakeRgb(240, 240, 240);
+constexpr Rgb kSysText = MakeRgb(16, 32, 48);
+
+// Records the window placements and answers the system colours; the rest does nothing.
+class RecordingView : public View {
+public:
+    void setTitle(const std::string&) override {}
+    void setMenuEnabled(int, bool) override {}
+    void setMenuChecked(int, bool) override {}
+    void setRecentFileItems(const std::vector<std::string>&) override {}
+    void focusMainWindow() override {}
+    void placeWindow(const WindowPlacement& p) override { placed.push_back(p); }
+    WindowPlacement normalPlacement() const override { return normal; }
+    Rgb systemWindowColor() const override { return kSysWindow; }
+    Rgb systemWindowTextColor() const override { return kSysText; }
+    void setButtonEnabled(int, bool) override {}
+    void setButtonDown(int, bool) override {}
+    void setStatusText(int, int, const std::string&) override {}
+    void repaintCatalog(bool) override {}
+    void setScrollRanges(int, int) override {}
+    void setScrollPos(int, int) override {}
+    int scrollX() const override { return 0; }
+    int scrollY() const override { return 0; }
+    TextMetrics catalogMetrics() const override { return {}; }
+    int catalogClientWidth() const override { return 0; }
+    int catalogClientHeight() const override { return 0; }
+
+    std::vector<WindowPlacement> placed;
+    WindowPlacement normal;
+};
+
+// A host that lets a test look at the state at every PumpMessages.
+class PumpWatchingHost : public FakeHost {
+public:
+    void pumpMessages() override
+    {
+        FakeHost::pumpMessages();
+        if (onPump) onPump();
+    }
+    std::function<void()> onPump;
+};
+
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvGuard()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+bool samePlacement(const WindowPlacement& a, const WindowPlacement& b)
+{
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/shelvo-settings-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        path_ = dir_ + "/shelvo.ini";
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void put(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+    std::string value(const char* section, const char* key) const
+    {
+        return ProfileFile(path_).readString(section, key, "<missing>", 200);
+    }
+    Settings settings() const { return Settings(ProfileFile(path_)); }
+
+    std::string dir_;
+    std::string path_;
+    FakeHost host_;
+    RecordingView view_;
+    EnvGuard home_{"HOME", "/home/tester"};
+};
+
+TEST_F(SettingsTest, WithoutAFileEverythingHasItsDefault)
+{
+    Settings s = settings();
+    s.Version = "junk";
+    s.ReadWindowSettings(host_, view_);
+    s.ReadStartupSettings(host_);
+
+    EXPECT_EQ(s.Record.TapCIS, 1);
+    EXPECT_EQ(s.Record.WinCIS, 0);
+    EXPECT_EQ(s.Record.CatalogDir, "/home/tester/tapcis/store");
+    EXPECT_EQ(s.Record.SectionDir, "/home/tester/tapcis");
+    EXPECT_EQ(s.Record.RetainBackups, 1);
+    EXPECT_EQ(s.Version, "1.3B");
+    ASSERT_EQ(view_.placed.size(), 1u);
+    EXPECT_TRUE(samePlacement(view_.placed[0], WindowPlacement{100, 100, 600, 300}));
+    for (const std::string& f : s.RecentFiles) EXPECT_EQ(f, "");
+
+    const ColorTable expected = {
+        kSysWindow,
+        MakeRgb(0, 0, 255),     MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),
+        MakeRgb(0, 0, 255),     MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),
+        MakeRgb(0, 0, 255),     MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),
+        MakeRgb(0, 0, 255),     MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),
+        kSysText,               MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),
+        MakeRgb(255, 0, 0),     MakeRgb(0, 255, 127),   MakeRgb(0, 0, 255),
+        MakeRgb(130, 130, 130),
+    };
+    for (int i = 0; i < kColorCount; ++i) {
+        EXPECT_EQ(s.Colors[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
+            << ColorKey(i);
+    }
+    EXPECT_FALSE(fs::exists(path_)) << "reading never creates the file";
+}
+
+TEST_F(SettingsTest, DefaultFileIsTheOneShelvoIniNames)
+{
+    put("[Startup]\nCatPath=/from/env\n");
+    EnvGuard ini("SHELVO_INI", path_.c_str());
+    Settings s;
+    s.ReadStartupSettings(host_);
+    EXPECT_EQ(s.Record.CatalogDir, "/from/env");
+    EXPECT_EQ(s.profile().path(), path_);
+}
+
+TEST_F(SettingsTest, StartupValuesAreReadAndCut)
+{
+    const std::string longDir = "/" + std::string(80, 'd');
+    put("[startup]\nCATPATH=" + longDir + "\nSectionPath=/nav\nVersion=0.9\n"
+        "[Options]\nRetainBakFiles=0\nTapCISCat=0\n");
+    Settings s = settings();
+    s.ReadStartupSettings(host_);
+    EXPECT_EQ(s.Record.CatalogDir, longDir.substr(0, 66));
+    EXPECT_EQ(s.Record.SectionDir, "/nav");
+    EXPECT_EQ(s.Record.RetainBackups, 0);
+    EXPECT_EQ(s.Version, "1.3B") << "the stored version has no effect";
+}
+
+struct CatalogTypeCase {
+    const char* stored;
+    std::int16_t tapcis;
+    std::int16_t wincis;
+    const char* writtenBack;
+};
+
+class SettingsCatalogType : public SettingsTest,
+                            public ::testing::WithParamInterface<CatalogTypeCase> {};
+
+TEST_P(SettingsCatalogType, TapCISOnlyForOne)
+{
+    const CatalogTypeCase& c = GetParam();
+    put(std::string("[Options]\nTapCISCat=") + c.stored + "\n");
+    Settings s = settings();
+    s.ReadStartupSettings(host_);
+    EXPECT_EQ(s.Record.TapCIS, c.tapcis) << c.stored;
+    EXPECT_EQ(s.Record.WinCIS, c.wincis) << c.stored;
+    s.WriteStartupSettings(host_);
+    EXPECT_EQ(value("Options", "TapCISCat"), c.writtenBack) << c.stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsCatalogType,
+                         ::testing::Values(CatalogTypeCase{"1", 1, 0, "1"},
+                                           CatalogTypeCase{"0", 0, 1, "0"},
+                                           CatalogTypeCase{"2", 0, 1, "0"},
+                                           CatalogTypeCase{"x", 0, 1, "0"},
+                                           CatalogTypeCase{"1 ", 1, 0, "1"}));
+
+TEST_F(SettingsTest, WriteStartupSettingsWritesTheRecordAndForcesTheVersion)
+{
+    put("; kept\n[Startup]\nVersion=0.9\n[Search]\nSearchString=abc\n");
+    Settings s = settings();
+    s.ReadStartupSettings(host_);
+    s.Record.CatalogDir = "/cats";
+    s.Record.SectionDir = "/nav";
+    s.Record.RetainBackups = 0;
+    s.WriteStartupSettings(host_);
+    EXPECT_EQ(value("Startup", "Version"), "1.3B");
+    EXPECT_EQ(value("Startup", "CatPath"), "/cats");
+    EXPECT_EQ(value("Startup", "SectionPath"), "/nav");
+    EXPECT_EQ(value("Options", "RetainBakFiles"), "0");
+    EXPECT_EQ(value("Options", "TapCISCat"), "1");
+    EXPECT_EQ(value("Search", "SearchString"), "abc");
+}
+
+TEST_F(SettingsTest, CloseWritesReservedWorkspaceAndLeavesTheVersion)
+{
+    put("[Startup]\nVersion=0.9\n");
+    Settings s = settings();
+    s.ReadWindowSettings(host_, view_);
+    s.WriteWindowSettings(host_, view_);
+    EXPECT_EQ(value("Colors", "Workspace"), "Reserved");
+    EXPECT_EQ(value("Startup", "Version"), "0.9");
+    s.ReadStartupSettings(host_);
+    s.WriteStartupSettings(host_);
+    EXPECT_EQ(value("Startup", "Version"), "1.3B");
+}
+
+struct WindowCase {
+    const char* stored;
+    WindowPlacement expected;
+};
+
+class SettingsWindow : public SettingsTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(SettingsWindow, PlacesTheMainWindow)
+{
+    const WindowCase& c = GetParam();
+    put(std::string("[Position]\nWindow=") + c.stored + "\n");
+    Settings s = settings();
+    s.ReadWindowSettings(host_, view_);
+    ASSERT_EQ(view_.placed.size(), 1u);
+    const WindowPlacement& p = view_.placed[0];
+    EXPECT_TRUE(samePlacement(p, c.expected))
+        << c.stored << " gave " << p.left << " " << p.top << " " << p.width << " " << p.height;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsWindow,
+    ::testing::Values(WindowCase{"10,20,640,480", {10, 20, 640, 480}},
+                      WindowCase{"10 20 640 480", {10, 20, 640, 480}},
+                      WindowCase{"\t5, 6,,7\t8", {5, 6, 7, 8}},
+                      WindowCase{"-8 -8 1296 1010", {-8, -8, 1296, 1010}},
+                      WindowCase{"1 2 3 4 5", {1, 2, 3, 4}},
+                      // Missing numbers keep the default of their place.
+                      WindowCase{"1 2 3", {1, 2, 3, 300}},
+                      WindowCase{"", {100, 100, 600, 300}},
+                      // Only 23 characters are read: the fourth number is cut.
+                      WindowCase{"100000 200000 300000 4000", {100000, 200000, 300000, 40}}));
+
+struct ColorCase {
+    const char* text;
+    bool valid;
+    Rgb color;
+};
+
+class SettingsColorParse : public ::testing::TestWithParam<ColorCase> {};
+
+TEST_P(SettingsColorParse, NeedsThreeNumbersBelow256)
+{
+    const ColorCase& c = GetParam();
+    Rgb out = 0xDEADu;
+    EXPECT_EQ(ParseColor(c.text, out), c.valid) << c.text;
+    if (c.valid) {
+        EXPECT_EQ(out, c.color) << c.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsColorParse,
+                         ::testing::Values(ColorCase{"255 0 0", true, 0x0000FFu},
+                                           ColorCase{"0,128,255", true, 0xFF8000u},
+                                           ColorCase{"1\t2 ,3", true, 0x030201u},
+                                           ColorCase{"1 2 3 999", true, 0x030201u},
+                                           ColorCase{"255 255 255", true, 0xFFFFFFu},
+                                           ColorCase{"12 34", false, 0},
+                                           ColorCase{"300 0 0", false, 0},
+                                           ColorCase{"0 0 256", false, 0},
+                                           ColorCase{"-1 0 0", false, 0},
+                                           ColorCase{"a b c", false, 0},
+                                           ColorCase{"", false, 0},
+                                           ColorCase{"99999999999 0 0", false, 0}));
+
+TEST_F(SettingsTest, InvalidColourGivesThatKeysDefault)
+{
+    put("[Colors]\nWorkspace=1 2 3\nFileLine=0 0 256\nMarkGray=1 2 3\nDescriptionLine=junk\n"
+        "TitleLine = 0, 128, 255\nMarkDelete=10 20\n");
+    Settings s = settings();
+    s.ReadWindowSettings(host_, view_);
+    EXPECT_EQ(s.Colors[kColorWorkspace], kSysWindow) << "the workspace is never read";
+    EXPECT_EQ(s.Colors[kColorFileLine], MakeRgb(0, 0, 255));
+    EXPECT_EQ(s.Colors[kColorMarkGray], MakeRgb(1, 2, 3));
+    EXPECT_EQ(s.Colors[kColorDescriptionLine], kSysText);
+    EXPECT_EQ(s.Colors[kColorTitleLine], MakeRgb(0, 128, 255));
+    EXPECT_EQ(s.Colors[kColorMarkDelete], MakeRgb(255, 0, 0));
+}
+
+TEST_F(SettingsTest, CloseWritesPlacementColoursAndRecentFiles)
+{
+    Settings s = settings();
+    s.ReadWindowSettings(host_, view_);
+    view_.normal = {12, 34, 560, 780};
+    s.Colors[kColorMarkGray] = MakeRgb(1, 2, 3);
+    s.RecentFiles = {"/cats/ibmnet.cat", "", "/cats/a b.cat", "/cats/evil\n[Startup]"};
+    s.WriteWindowSettings(host_, view_);
+
+    EXPECT_EQ(value("Position", "Window"), "12 34 560 780");
+    EXPECT_EQ(value("Colors", "Workspace"), "Reserved");
+    EXPECT_EQ(value("Colors", "IDLine"), "0 0 255");
+    EXPECT_EQ(value("Colors", "MarkDownload"), "0 255 127");
+    EXPECT_EQ(value("Colors", "MarkGray"), "1 2 3");
+    EXPECT_EQ(value("Colors", "DescriptionLine"), "") << "equal to the system text colour";
+    EXPECT_EQ(value("Recent File List", "File1"), "/cats/ibmnet.cat");
+    EXPECT_EQ(value("Recent File List", "File2"), "");
+    EXPECT_EQ(value("Recent File List", "File3"), "/cats/a b.cat");
+    EXPECT_EQ(value("Recent File List", "File4"), "") << "a path with a line break is dropped";
+    EXPECT_EQ(value("Startup", "CatPath"), "<missing>");
+
+    Settings again = settings();
+    RecordingView other;
+    again.ReadWindowSettings(host_, other);
+    EXPECT_EQ(again.Colors, s.Colors);
+    ASSERT_EQ(other.placed.size(), 1u);
+    EXPECT_TRUE(samePlacement(other.placed[0], view_.normal));
+    EXPECT_EQ(again.RecentFiles[0], "/cats/ibmnet.cat");
+    EXPECT_EQ(again.RecentFiles[2], "/cats/a b.cat");
+}
+
+TEST_F(SettingsTest, DescriptionLineOtherThanTheSystemColourIsWrittenAsNumbers)
+{
+    Settings s = settings();
+    s.ReadWindowSettings(host_, view_);
+    s.Colors[kColorDescriptionLine] = MakeRgb(16, 32, 49);
+    s.WriteWindowSettings(host_, view_);
+    EXPECT_EQ(value("Colors", "DescriptionLine"), "16 32 49");
+}
+
+TEST_F(SettingsTest, RecentFilesAreCutTo80Characters)
+{
+    const std::string longPath = "/" + std::string(100, 'p');
+    put("[Recent File List]\nFile2=" + longPath + "\n");
+    Settings s = settings();
+    s.ReadWindowSettings(host_, view_);
+    EXPECT_EQ(s.RecentFiles[0], "");
+    EXPECT_EQ(s.RecentFiles[1], longPath.substr(0, 80));
+}
+
+TEST_F(SettingsTest, WindowRoutinesPumpBeforeEachGroup)
+{
+    put("[Colors]\nMarkGray=1 2 3\n[Recent File List]\nFile1=/a.cat\n");
+    PumpWatchingHost host;
+    Settings s = settings();
+    std::vector<std::string> seen;
+    host.onPump = [&] {
+        seen.push_back(std::to_string(view_.placed.size()) + "," +
+                       std::to_string(s.Colors[kColorMarkGray]) + "," + s.RecentFiles[0]);
+    };
+    s.ReadWindowSettings(host, view_);
+    EXPECT_EQ(seen, (std::vector<std::string>{"0,0,", "1,0,", "1,197121,"}));
+
+    seen.clear();
+    host.onPump = [&] {
+        seen.push_back(value("Position", "Window") + "|" + value("Colors", "MarkGray") + "|" +
+                       value("Recent File List", "File1"));
+    };
+    s.RecentFiles[0] = "/b.cat";
+    s.WriteWindowSettings(host, view_);
+    EXPECT_EQ(seen, (std::vector<std::string>{"<missing>|1 2 3|/a.cat",
+                                              "100 100 600 300|1 2 3|/a.cat",
+                                              "100 100 600 300|1 2 3|/a.cat"}));
+    EXPECT_EQ(value("Recent File List", "File1"), "/b.cat");
+}
+
+TEST_F(SettingsTest, StartupRoutinesPumpBeforeEachGroup)
+{
+    put("[Startup]\nCatPath=/c\n[Options]\nTapCISCat=0\n");
+    PumpWatchingHost host;
+    Settings s = settings();
+    std::vector<std::string> seen;
+    host.onPump = [&] {
+        seen.push_back(s.Record.CatalogDir + "," + std::to_string(s.Record.TapCIS));
+    };
+    s.ReadStartupSettings(host);
+    EXPECT_EQ(seen, (std::vector<std::string>{",1", "/c,1"}));
+    EXPECT_EQ(s.Record.TapCIS, 0);
+
+    seen.clear();
+    s.Record.CatalogDir = "/d";
+    s.Record.TapCIS = 1;
+    host.onPump = [&] {
+        seen.push_back(value("Startup", "CatPath") + "," + value("Options", "TapCISCat"));
+    };
+    s.WriteStartupSettings(host);
+    EXPECT_EQ(seen, (std::vector<std::string>{"/c,0", "/d,0"}));
+    EXPECT_EQ(value("Options", "TapCISCat"), "1");
+}
+
+}  // namespace
+}  // namespace shelvo
