@@ -61,7 +61,8 @@ constexpr int kEntryButtons[] = {kCmdCopy,        kCmdFind,        kCmdSearchAga
 }  // namespace
 
 TMainWindow::TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& fs)
-    : host_(host), view_(view), dialogs_(dialogs), fs_(fs), reporter_(host), catWindow_(*this) {}
+    : settings_(fs), host_(host), view_(view), dialogs_(dialogs), fs_(fs), reporter_(host),
+      catWindow_(*this) {}
 
 // ---- Start-up and closing -----------------------------------------------------------------
 
@@ -86,11 +87,13 @@ std::vector<StatusItemLayout> TMainWindow::statusBarLayout() {
 
 void TMainWindow::SetupWindow() {
     CurrentFile.clear();
-    // STUB: ReadWindowSettings and ReadStartupSettings go here when the settings land.
+    settings_.ReadWindowSettings(host_, view_);
+    settings_.ReadStartupSettings(host_);
     for (const StatusItemLayout& item : statusBarLayout()) {
         view_.setStatusText(item.box, item.item, item.initial);
     }
     // A missing catalog directory is no reason to stop: the program starts where it is.
+    if (!settings_.Record.CatalogDir.empty()) fs_.changeDirectory(settings_.Record.CatalogDir);
     EnableCatalogCommands(false);
     buildRecentMenu();
     view_.setTitle(LoadText(kTxtCaption));
@@ -107,7 +110,7 @@ void TMainWindow::setCommandLine(const std::vector<std::string>& arguments) {
 bool TMainWindow::CanClose() {
     if (closeAgreed_) return true;
     if (!catWindow_.CanClose()) return false;
-    // STUB: WriteWindowSettings goes here when the settings land.
+    settings_.WriteWindowSettings(host_, view_);
     host_.closeHelp();
     closeAgreed_ = true;
     return true;
@@ -115,9 +118,8 @@ bool TMainWindow::CanClose() {
 
 // ---- Settings seen by the catalog window -------------------------------------------------
 
-// STUB: answered from the settings record when it lands.
-bool TMainWindow::tapcis() const { return true; }
-std::string TMainWindow::sectionDir() const { return {}; }
+bool TMainWindow::tapcis() const { return settings_.Record.TapCIS == 1; }
+std::string TMainWindow::sectionDir() const { return settings_.Record.SectionDir; }
 
 void TMainWindow::setCurrentFile(const std::string& path) {
     CurrentFile = path;
@@ -289,7 +291,7 @@ std::string TMainWindow::fileMask() const {
 }
 
 void TMainWindow::open() {
-    // STUB: ReadStartupSettings goes here when the settings land.
+    settings_.ReadStartupSettings(host_);
     FileOpenRecord record;
     record.fileName = fileMask();
     record.currentFile = CurrentFile;

@@ -13,6 +13,7 @@
 #include "shell/FileSystem.h"
 #include "shell/Host.h"
 #include "shell/Messages.h"
+#include "shell/Settings.h"
 #include "shell/View.h"
 
 namespace shelvo {
@@ -100,11 +101,18 @@ public:
     bool sendCommand(int command) override;
     bool saveCatalog() override;
 
+    // The settings record, version, colour table and recent-file list, as read at start-up.
+    shelvo::Settings& settings() { return settings_; }
+
+private:
+    shelvo::Settings settings_;
+
+public:
     std::string CurrentFile;
-    std::array<std::string, 4> RecentFiles;
+    // The recent-file places, most recent first; kept in the settings.
+    std::array<std::string, kRecentFileCount>& RecentFiles = settings_.RecentFiles;
     std::int16_t HelpMode = 0;
     std::int16_t SuspectedCorruption = 0;
-    // STUB: the settings record (TSettings) joins here when the settings code lands.
     std::string CommandLine;
     // LastAnswer lives in the reporter: reporter().LastAnswer.
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
@@ -109,16 +110,30 @@ inline std::string tapcisCatalog(const std::vector<int>& sizes, int first = 1) {
     return text + "\r\n";
 }
 
+// Points the settings at a file of the scratch directory, so that no test reads or
+// writes the settings of the person running it.
+struct IniInDir {
+    std::string path;
+    explicit IniInDir(const ScratchDir& dir, const std::string& content = "")
+        : path(dir.file("shelvo.ini")) {
+        if (!content.empty()) dir.write("shelvo.ini", content);
+        ::setenv("SHELVO_INI", path.c_str(), 1);
+    }
+};
+
 // A main window over the fake desktop, set up as at start-up.
 struct Harness {
+    ScratchDir dir;
+    IniInDir ini;
     FakeHost host;
     RecordingView view;
     ScriptedDialogs dialogs;
     FaultFileSystem fs;
     TMainWindow main{host, view, dialogs, fs};
-    ScratchDir dir;
 
-    Harness() { main.SetupWindow(); }
+    explicit Harness(const std::string& iniContent = "") : ini(dir, iniContent) {
+        main.SetupWindow();
+    }
 
     TCatWindow& cat() { return main.catWindow(); }
     CatalogState& state() { return main.catWindow().State; }
