@@ -228,19 +228,44 @@ bool TCatWindow::HandleCommand(int command) {
                 ShowEntryState();
             }
             return true;
-        case kCmdPageUp: pageUp(); return true;
-        case kCmdPageDown: pageDown(); return true;
-        case kCmdPrevSession: PreviousSession(); return true;
-        case kCmdNextSession: NextSession(); return true;
-        case kCmdLineDown: scrollTo(view.scrollX(), std::min(rangeY_, view.scrollY() + 1)); return true;
-        case kCmdLineUp: scrollTo(view.scrollX(), std::max(0, view.scrollY() - 1)); return true;
-        case kCmdScrollLeft: scrollTo(std::max(0, view.scrollX() - 1), view.scrollY()); return true;
-        case kCmdScrollRight: scrollTo(std::min(rangeX_, view.scrollX() + 1), view.scrollY()); return true;
-        case kCmdScrollHome: scrollTo(0, view.scrollY()); return true;
-        case kCmdScrollEnd: scrollTo(rangeX_, view.scrollY()); return true;
-        case kCmdMarkDownload: ToggleDownloadMark(); return true;
-        case kCmdMarkDelete: ToggleDeleteMark(); return true;
-        default: return false;
+        case kCmdPageUp:
+            pageUp();
+            return true;
+        case kCmdPageDown:
+            pageDown();
+            return true;
+        case kCmdPrevSession:
+            PreviousSession();
+            return true;
+        case kCmdNextSession:
+            NextSession();
+            return true;
+        case kCmdLineDown:
+            scrollTo(view.scrollX(), std::min(rangeY_, view.scrollY() + 1));
+            return true;
+        case kCmdLineUp:
+            scrollTo(view.scrollX(), std::max(0, view.scrollY() - 1));
+            return true;
+        case kCmdScrollLeft:
+            scrollTo(std::max(0, view.scrollX() - 1), view.scrollY());
+            return true;
+        case kCmdScrollRight:
+            scrollTo(std::min(rangeX_, view.scrollX() + 1), view.scrollY());
+            return true;
+        case kCmdScrollHome:
+            scrollTo(0, view.scrollY());
+            return true;
+        case kCmdScrollEnd:
+            scrollTo(rangeX_, view.scrollY());
+            return true;
+        case kCmdMarkDownload:
+            ToggleDownloadMark();
+            return true;
+        case kCmdMarkDelete:
+            ToggleDeleteMark();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -468,8 +493,13 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
     }
     owner_.setCurrentFile(name);
 
-    ReaderEnv env{owner_.host(), reporter, fs, owner_.tapcis(), owner_.sectionDir(),
-                  owner_.suspectedCorruption(), this};
+    ReaderEnv env{owner_.host(),
+                  reporter,
+                  fs,
+                  owner_.tapcis(),
+                  owner_.sectionDir(),
+                  owner_.suspectedCorruption(),
+                  this};
     if (!ReadCatalog(State, env, name)) {
         openFailed(append, remembered, oldIndex);
         return;

@@ -20,8 +20,8 @@ constexpr std::int16_t kSortLibrary = 3;
 constexpr int kStatusCountBox = 0;
 constexpr int kStatusLibraryBox = 1;
 constexpr int kStatusSessionBox = 2;
-constexpr int kStatusCurrentItem = 1;   // entry number, library name, session number
-constexpr int kStatusTotalItem = 3;     // entry count, last session
+constexpr int kStatusCurrentItem = 1;  // entry number, library name, session number
+constexpr int kStatusTotalItem = 3;    // entry count, last session
 
 // The loaded catalog and its current entry: moves between entries and sessions, toggles
 // marks, keeps menu, action bar and status bar in step, opens catalogs and decides whether

@@ -17,18 +17,30 @@ constexpr std::size_t kCopyBufferSize = 5000;
 // Help topics of the commands; commands without one run even in help mode.
 int helpTopic(int command) {
     switch (command) {
-        case kCmdOpen: return 266;
-        case kCmdSave: return 267;
-        case kCmdSaveAs: return 268;
-        case kCmdWriteDL: return 269;
-        case kCmdExit: return 271;
-        case kCmdCopy: return 291;
-        case kCmdFind: return 272;
-        case kCmdSearchAgain: return 273;
-        case kCmdMarkDownload: return 274;
-        case kCmdMarkDelete: return 275;
-        case kCmdConfigure: return 276;
-        default: break;
+        case kCmdOpen:
+            return 266;
+        case kCmdSave:
+            return 267;
+        case kCmdSaveAs:
+            return 268;
+        case kCmdWriteDL:
+            return 269;
+        case kCmdExit:
+            return 271;
+        case kCmdCopy:
+            return 291;
+        case kCmdFind:
+            return 272;
+        case kCmdSearchAgain:
+            return 273;
+        case kCmdMarkDownload:
+            return 274;
+        case kCmdMarkDelete:
+            return 275;
+        case kCmdConfigure:
+            return 276;
+        default:
+            break;
     }
     if (command >= kCmdRecent1 && command <= kCmdRecent4) return 270;
     if (command >= kCmdSortStandard && command <= kCmdSortLibrary) return 292;
@@ -38,11 +50,16 @@ int helpTopic(int command) {
 // The Help menu's commands open their topic whether or not help mode is on.
 int alwaysTopic(int command) {
     switch (command) {
-        case kCmdHelpIndex: return 256;
-        case kCmdHelpKeyboard: return 277;
-        case kCmdHelpCommands: return 283;
-        case kCmdHelpProcedures: return 288;
-        default: return 0;
+        case kCmdHelpIndex:
+            return 256;
+        case kCmdHelpKeyboard:
+            return 277;
+        case kCmdHelpCommands:
+            return 283;
+        case kCmdHelpProcedures:
+            return 288;
+        default:
+            return 0;
     }
 }
 
@@ -53,15 +70,19 @@ constexpr int kCatalogCommands[] = {kCmdSave,         kCmdSaveAs,       kCmdCopy
                                     kCmdSortFilename, kCmdSortLibrary};
 
 // Action-bar buttons that need a catalog with entries.
-constexpr int kEntryButtons[] = {kCmdCopy,        kCmdFind,        kCmdSearchAgain,
-                                 kCmdMarkDelete,  kCmdMarkDownload, kCmdFirstEntry,
-                                 kCmdPrevSession, kCmdPageUp,       kCmdPageDown,
-                                 kCmdNextSession, kCmdLastEntry};
+constexpr int kEntryButtons[] = {kCmdCopy,         kCmdFind,        kCmdSearchAgain, kCmdMarkDelete,
+                                 kCmdMarkDownload, kCmdFirstEntry,  kCmdPrevSession, kCmdPageUp,
+                                 kCmdPageDown,     kCmdNextSession, kCmdLastEntry};
 
 }  // namespace
 
 TMainWindow::TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& fs)
-    : settings_(fs), host_(host), view_(view), dialogs_(dialogs), fs_(fs), reporter_(host),
+    : settings_(fs),
+      host_(host),
+      view_(view),
+      dialogs_(dialogs),
+      fs_(fs),
+      reporter_(host),
       catWindow_(*this) {}
 
 // ---- Start-up and closing -----------------------------------------------------------------
@@ -227,11 +248,21 @@ bool TMainWindow::sendCommand(int command) {
 
 bool TMainWindow::runCommand(int command) {
     switch (command) {
-        case kCmdOpen: open(); return true;
-        case kCmdSave: save(); return true;
-        case kCmdSaveAs: saveAs(); return true;
-        case kCmdCopy: copy(); return true;
-        case kCmdAbout: about(); return true;
+        case kCmdOpen:
+            open();
+            return true;
+        case kCmdSave:
+            save();
+            return true;
+        case kCmdSaveAs:
+            saveAs();
+            return true;
+        case kCmdCopy:
+            copy();
+            return true;
+        case kCmdAbout:
+            about();
+            return true;
         case kCmdExit:
             if (CanClose()) host_.requestQuit();
             return true;
@@ -262,7 +293,8 @@ bool TMainWindow::runCommand(int command) {
             }
             features_.configure();
             return true;
-        default: break;
+        default:
+            break;
     }
     if (command >= kCmdSortStandard && command <= kCmdSortLibrary) {
         auto order = static_cast<std::int16_t>(command - kCmdSortStandard);

@@ -21,7 +21,8 @@ std::string normal(const std::string& path) {
 bool hasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 bool sameChar(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
 }
 
 }  // namespace
@@ -71,8 +72,7 @@ int OpenErrorCode(FileSystem& fs, const std::string& path) {
 }
 
 FileOkResult FileOpenOk(const std::string& typed, const std::string& currentDir,
-                        const std::string& currentMask, FileSystem& fs,
-                        MessageReporter& reporter) {
+                        const std::string& currentMask, FileSystem& fs, MessageReporter& reporter) {
     FileOkResult result = ResolveFileText(typed, currentDir, currentMask, fs);
     if (result.action != FileOkAction::Accept) return result;
     if (!fs.exists(result.path)) {

@@ -32,8 +32,7 @@ FileOkResult ResolveFileText(const std::string& typed, const std::string& curren
 // File Open's OK: the common check, then a file that does not exist is reported with its
 // MS-DOS error code and path (through ReportMessage) and the dialog stays open.
 FileOkResult FileOpenOk(const std::string& typed, const std::string& currentDir,
-                        const std::string& currentMask, FileSystem& fs,
-                        MessageReporter& reporter);
+                        const std::string& currentMask, FileSystem& fs, MessageReporter& reporter);
 
 // File Save As's OK: the common check, then an existing file is guarded: a write-protected
 // one gets a box and keeps the dialog open, any other one asks "Ok to OVERWRITE?". These two

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <cstdlib>
-#include <unistd.h>
 #include <vector>
 
 #include "FakeHost.h"
@@ -22,7 +23,8 @@ namespace shelvo::test {
 class ScratchDir {
 public:
     ScratchDir() : cwd_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shelvo-ui-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "shelvo-ui-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~ScratchDir() {
@@ -59,7 +61,7 @@ public:
     std::deque<std::pair<DialogResult, std::string>> saves;
     DialogResult aboutResult = DialogResult::Ok;
 
-    std::vector<FileOpenRecord> openRecords;   // the records as the dialog received them
+    std::vector<FileOpenRecord> openRecords;  // the records as the dialog received them
     std::vector<FileSaveAsRecord> saveRecords;
     int aboutRuns = 0;
 

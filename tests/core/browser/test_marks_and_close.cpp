@@ -77,7 +77,7 @@ TEST_F(MarkTest, ARequestedEntryShowsCheckedAndGrayedAndCannotBeToggled) {
     EXPECT_FALSE(h.view.buttonEnabled(kCmdMarkDownload));
 
     EXPECT_FALSE(h.main.dispatch(kCmdMarkDownload));  // the Insert key does nothing
-    h.cat().ToggleDownloadMark();                      // nor does a stray call
+    h.cat().ToggleDownloadMark();                     // nor does a stray call
     EXPECT_EQ(h.cat().CurrentEntry()->DownloadMark, 2);
     EXPECT_EQ(h.state().DownloadCount, 0);
 
@@ -143,14 +143,32 @@ TEST_F(CloseCheckTest, DeleteMarksAnswered) {
         {"Yes, write fails, ignore", {kIdYes, kIdYes}, false, true, false, true, {"693", "695"}, 1},
         {"Yes, write fails, keep", {kIdYes, kIdNo}, false, true, false, false, {"693", "695"}, 1},
         {"Yes, corrupt, Cancel", {kIdYes, kIdCancel}, true, true, true, false, {"693", "731"}, 0},
-        {"Yes, corrupt, No: close unsaved", {kIdYes, kIdNo}, true, true, true, true,
-         {"693", "731"}, 0},
+        {"Yes, corrupt, No: close unsaved",
+         {kIdYes, kIdNo},
+         true,
+         true,
+         true,
+         true,
+         {"693", "731"},
+         0},
         {"Yes, corrupt, Yes: save", {kIdYes, kIdYes}, true, true, true, true, {"693", "731"}, 1},
         // Without a catalog writer a save is a failed write: the user is told and asked 695.
-        {"Yes, no writer, keep", {kIdYes, kIdOk, kIdNo}, false, false, false, false,
-         {"693", "plain", "695"}, 0},
-        {"Yes, no writer, ignore", {kIdYes, kIdOk, kIdYes}, false, false, false, true,
-         {"693", "plain", "695"}, 0},
+        {"Yes, no writer, keep",
+         {kIdYes, kIdOk, kIdNo},
+         false,
+         false,
+         false,
+         false,
+         {"693", "plain", "695"},
+         0},
+        {"Yes, no writer, ignore",
+         {kIdYes, kIdOk, kIdYes},
+         false,
+         false,
+         false,
+         true,
+         {"693", "plain", "695"},
+         0},
     };
     h.main.dispatch(kCmdMarkDelete);
     for (const Case& c : cases) {

@@ -186,14 +186,11 @@ TEST_F(SessionTest, SessionMovesAcrossTheCatalogAndBeepAtItsEnds) {
         bool beep;
     };
     const Step steps[] = {
-        {kCmdNextSession, 11, true},   // already in the last session
-        {kCmdFirstEntry, 1, false},
-        {kCmdPrevSession, 1, true},    // index 0
-        {kCmdNextSession, 3, false},
-        {kCmdPageDown, 4, false},
-        {kCmdPrevSession, 1, false},   // from session 1 to index 0
-        {kCmdNextSession, 3, false},
-        {kCmdNextSession, 5, false},
+        {kCmdNextSession, 11, true},                              // already in the last session
+        {kCmdFirstEntry, 1, false},  {kCmdPrevSession, 1, true},  // index 0
+        {kCmdNextSession, 3, false}, {kCmdPageDown, 4, false},
+        {kCmdPrevSession, 1, false},  // from session 1 to index 0
+        {kCmdNextSession, 3, false}, {kCmdNextSession, 5, false},
         {kCmdNextSession, 7, false},
     };
     int i = 0;

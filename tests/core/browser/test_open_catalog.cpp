@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "BrowserHarness.h"
 
@@ -37,8 +37,8 @@ TEST_F(OpenTest, ReplaceOpensOnTheNewestSessionAndEnablesTheCatalogCommands) {
     EXPECT_EQ(h.currentNumber(), 3);
     EXPECT_EQ(h.state().Reading, 0);
     EXPECT_EQ(h.state().SortOrder, kSortStandard);
-    for (int command : {kCmdSave, kCmdSaveAs, kCmdCopy, kCmdFind, kCmdSearchAgain,
-                        kCmdMarkDownload, kCmdMarkDelete, kCmdSortDate}) {
+    for (int command : {kCmdSave, kCmdSaveAs, kCmdCopy, kCmdFind, kCmdSearchAgain, kCmdMarkDownload,
+                        kCmdMarkDelete, kCmdSortDate}) {
         EXPECT_TRUE(h.view.menuEnabled(command)) << command;
     }
     EXPECT_FALSE(h.view.menuEnabled(kCmdWriteDL));

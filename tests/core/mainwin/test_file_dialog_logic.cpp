@@ -102,7 +102,8 @@ TEST_F(FileDialogLogicTest, SaveAsToANewNameClosesAtOnce) {
 
 TEST_F(FileDialogLogicTest, SaveAsOverAnExistingFileAsksAndLeavesLastAnswerAlone) {
     reporter.LastAnswer = 7;
-    const std::string expectedText = "File exists\r'" + dir.file("IBMNET.CAT") + "'\r\rOk to OVERWRITE?";
+    const std::string expectedText =
+        "File exists\r'" + dir.file("IBMNET.CAT") + "'\r\rOk to OVERWRITE?";
 
     host.answerNext(kIdNo);
     FileOkResult r = FileSaveAsOk("IBMNET.CAT", dir.path(), "*.cat", fs, host);
@@ -125,8 +126,8 @@ TEST_F(FileDialogLogicTest, SaveAsOverAWriteProtectedFileRefusesAndStaysOpen) {
     FileOkResult r = FileSaveAsOk("IBMNET.CAT", dir.path(), "*.cat", fs, host);
     EXPECT_EQ(r.action, FileOkAction::StayOpen);
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text,
-              "File exists\r'" + dir.file("IBMNET.CAT") + "'\r\rWrite protected, cannot overwrite.");
+    EXPECT_EQ(host.boxes[0].text, "File exists\r'" + dir.file("IBMNET.CAT") +
+                                      "'\r\rWrite protected, cannot overwrite.");
     EXPECT_EQ(host.boxes[0].caption, "-- Shelvo --");
     EXPECT_EQ(host.boxes[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(host.boxes[0].icon, MsgIcon::Exclamation);
@@ -139,13 +140,20 @@ TEST(MaskTest, WildcardsIgnoreCase) {
         bool match;
     };
     const Case cases[] = {
-        {"ibmnet.cat", "*.cat", true},   {"IBMNET.CAT", "*.cat", true},
-        {"ibmnet.lbr", "*.cat", false},  {"a.cat.bak", "*.cat", false},
-        {"README", "*.*", true},         {"x.cat", "?.cat", true},
-        {"xy.cat", "?.cat", false},      {".cat", "*.cat", true},
-        {"abc", "a*b*c", true},          {"abxc", "a*b*c", true},
-        {"ab", "a*b*c", false},          {"anything", "*", true},
-        {"", "*", true},                 {"", "?", false},
+        {"ibmnet.cat", "*.cat", true},
+        {"IBMNET.CAT", "*.cat", true},
+        {"ibmnet.lbr", "*.cat", false},
+        {"a.cat.bak", "*.cat", false},
+        {"README", "*.*", true},
+        {"x.cat", "?.cat", true},
+        {"xy.cat", "?.cat", false},
+        {".cat", "*.cat", true},
+        {"abc", "a*b*c", true},
+        {"abxc", "a*b*c", true},
+        {"ab", "a*b*c", false},
+        {"anything", "*", true},
+        {"", "*", true},
+        {"", "?", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;

@@ -30,9 +30,9 @@ TEST(StartUpTest, ShowsTheInitialStateWithEverythingCatalogGrayed) {
     EXPECT_EQ(h.view.status(2, 1), "0");
     EXPECT_EQ(h.view.status(2, 3), "0");
     EXPECT_EQ(h.view.status(3, 1), "");
-    for (int command : {kCmdSave, kCmdSaveAs, kCmdCopy, kCmdFind, kCmdSearchAgain,
-                        kCmdMarkDownload, kCmdMarkDelete, kCmdSortStandard, kCmdSortDate,
-                        kCmdSortFilename, kCmdSortLibrary, kCmdWriteDL, kCmdFileList}) {
+    for (int command : {kCmdSave, kCmdSaveAs, kCmdCopy, kCmdFind, kCmdSearchAgain, kCmdMarkDownload,
+                        kCmdMarkDelete, kCmdSortStandard, kCmdSortDate, kCmdSortFilename,
+                        kCmdSortLibrary, kCmdWriteDL, kCmdFileList}) {
         EXPECT_FALSE(h.view.menuEnabled(command)) << command;
     }
     EXPECT_TRUE(h.main.isEnabled(kCmdOpen));
@@ -142,10 +142,10 @@ TEST_F(HelpModeTest, TopicsOfTheCommands) {
     h.main.dispatch(kCmdMarkDownload);  // enables Write D/L
     h.host.helpTopics.clear();
     const std::pair<int, int> cases[] = {
-        {kCmdSave, 267},       {kCmdSaveAs, 268},      {kCmdWriteDL, 269},
-        {kCmdRecent1, 270},    {kCmdExit, 271},        {kCmdFind, 272},
-        {kCmdSearchAgain, 273}, {kCmdMarkDownload, 274}, {kCmdMarkDelete, 275},
-        {kCmdConfigure, 276},  {kCmdCopy, 291},        {kCmdSortDate, 292},
+        {kCmdSave, 267},         {kCmdSaveAs, 268},       {kCmdWriteDL, 269},
+        {kCmdRecent1, 270},      {kCmdExit, 271},         {kCmdFind, 272},
+        {kCmdSearchAgain, 273},  {kCmdMarkDownload, 274}, {kCmdMarkDelete, 275},
+        {kCmdConfigure, 276},    {kCmdCopy, 291},         {kCmdSortDate, 292},
         {kCmdSortStandard, 292},
     };
     for (auto [command, topic] : cases) {
@@ -159,9 +159,10 @@ TEST_F(HelpModeTest, TopicsOfTheCommands) {
 }
 
 TEST_F(HelpModeTest, HelpMenuCommandsAlwaysOpenTheirTopics) {
-    const std::pair<int, int> cases[] = {
-        {kCmdHelpIndex, 256}, {kCmdHelpKeyboard, 277}, {kCmdHelpCommands, 283},
-        {kCmdHelpProcedures, 288}};
+    const std::pair<int, int> cases[] = {{kCmdHelpIndex, 256},
+                                         {kCmdHelpKeyboard, 277},
+                                         {kCmdHelpCommands, 283},
+                                         {kCmdHelpProcedures, 288}};
     for (auto [command, topic] : cases) {
         h.host.helpTopics.clear();
         h.main.dispatch(command);
