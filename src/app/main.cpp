@@ -1,11 +1,26 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "AppIcon.h"
+#include "MainWindow.h"
+#include "shell/CommandIds.h"
+#include "shell/FileSystem.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("-- Shelvo --  "));
-    window.resize(600, 300);
+    QApplication::setApplicationName(QStringLiteral("shelvo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Shelvo"));
+    QApplication::setWindowIcon(shelvo::AppIcon::icon());
+
+    shelvo::MainWindow window(shelvo::realFileSystem());
+    // The whole text after the program's name is one path: arguments are joined with blanks.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    window.core().setCommandLine(arguments);
     window.show();
+    // Queued, so the catalog opens once the window is on the screen.
+    QTimer::singleShot(0, &window, [&window] { window.dispatch(shelvo::kCmdOpenCommandLine); });
     return app.exec();
 }

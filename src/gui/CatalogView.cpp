@@ -1,0 +1,138 @@
+#include "CatalogView.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "QtText.h"
+#include "browser/TCatWindow.h"
+#include "model/TCatObject.h"
+
+namespace shelvo {
+
+namespace {
+// The colour of each display line (1 to 7).
+constexpr int kLineColor[8] = {0,
+                               kColorIDLine,
+                               kColorFileLine,
+                               kColorFileLine,
+                               kColorTitleLine,
+                               kColorKeysLine,
+                               kColorKeysLine,
+                               kColorDescriptionLine};
+}  // namespace
+
+CatalogView::CatalogView(TCatWindow& catWindow, const ColorTable& colors, QWidget* parent)
+    : QAbstractScrollArea(parent), catWindow_(catWindow), colors_(colors) {
+    setObjectName(QStringLiteral("catalogView"));
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
+    horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setRanges(0, 0);
+
+}
+
+QColor CatalogView::toQColor(Rgb rgb) {
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+Rgb CatalogView::fromQColor(const QColor& c) {
+    return static_cast<Rgb>(c.red()) | static_cast<Rgb>(c.green()) << 8 |
+           static_cast<Rgb>(c.blue()) << 16;
+}
+
+void CatalogView::setRanges(int xRange, int yRange) {
+    horizontalScrollBar()->setRange(0, std::max(0, xRange));
+    verticalScrollBar()->setRange(0, std::max(0, yRange));
+    const TextMetrics m = metrics();
+    verticalScrollBar()->setPageStep(std::max(1, viewport()->height() / m.lineHeight));
+    horizontalScrollBar()->setPageStep(std::max(1, viewport()->width() / m.avgCharWidth));
+}
+
+void CatalogView::setPositions(int x, int y) {
+    horizontalScrollBar()->setValue(x);
+    verticalScrollBar()->setValue(y);
+}
+
+int CatalogView::positionX() const { return horizontalScrollBar()->value(); }
+int CatalogView::positionY() const { return verticalScrollBar()->value(); }
+
+TextMetrics CatalogView::metrics() const {
+    QFontMetrics fm(font());
+    TextMetrics m;
+    m.lineHeight = std::max(1, fm.lineSpacing());
+    m.avgCharWidth = std::max(1, fm.averageCharWidth());
+    m.maxCharWidth = std::max(1, fm.maxWidth());
+    return m;
+}
+
+QPoint CatalogView::linePosition(int line) const {
+    const TextMetrics m = metrics();
+    return QPoint(m.avgCharWidth, (line - 1) * m.lineHeight);
+}
+
+void CatalogView::refreshTexts(const TCatObject* entry) {
+    if (entry == cachedEntry_ && entry && entry->Lines[0] == cachedBlock_) return;
+    cachedEntry_ = entry;
+    cachedBlock_ = entry ? entry->Lines[0] : nullptr;
+    for (int n = 1; n <= 7; ++n) {
+        const char* text = entry ? entry->Lines[n] : nullptr;
+        present_[n - 1] = text != nullptr;
+        if (!text) {
+            lines_[n - 1].clear();
+            continue;
+        }
+        // The description's CR LF pairs become one line break each.
+        std::string bytes(text);
+        std::string clean;
+        clean.reserve(bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+            clean += bytes[i] == '\r' ? '\n' : bytes[i];
+        }
+        lines_[n - 1] = fromProgramText(clean);
+    }
+    description_ = lines_[6].split(QLatin1Char('\n'));
+}
+
+void CatalogView::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    p.fillRect(event->rect(), toQColor(colors_[kColorWorkspace]));
+    const TCatObject* entry = catWindow_.EntryToPaint();
+    refreshTexts(entry);
+    if (!entry) return;
+    p.setFont(font());
+    const TextMetrics m = metrics();
+    QFontMetrics fm(font());
+    p.translate(-positionX() * m.avgCharWidth, -positionY() * m.lineHeight);
+    for (int n = 1; n <= 7; ++n) {
+        if (!present_[n - 1]) continue;
+        p.setPen(toQColor(colors_[kLineColor[n]]));
+        const QPoint at = linePosition(n);
+        if (n < 7) {
+            p.drawText(at.x(), at.y() + fm.ascent(), lines_[n - 1]);
+            continue;
+        }
+        // The description whole, one line per line break, "&" shown as it is.
+        int y = at.y() + fm.ascent();
+        for (const QString& line : description_) {
+            p.drawText(at.x(), y, line);
+            y += m.lineHeight;
+        }
+    }
+}
+
+void CatalogView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    catWindow_.OnResize(window()->isMinimized());
+}
+
+void CatalogView::scrollContentsBy(int, int) { viewport()->update(); }
+
+}  // namespace shelvo

@@ -1,0 +1,170 @@
+#include "FileDialogBase.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "QtText.h"
+
+namespace shelvo {
+
+namespace {
+QString fsText(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
+std::string fsBytes(const QString& s) { return s.toLocal8Bit().toStdString(); }
+}  // namespace
+
+FileDialogBase::FileDialogBase(QWidget* parent, const QString& caption, bool withFileList,
+                               const std::string& startDir, const std::string& mask, Host& host)
+    : QDialog(parent), host_(host), dir_(startDir), mask_(mask) {
+    setWindowTitle(caption);
+    auto* grid = new QGridLayout;
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("fileName"));
+    name_->setMaxLength(79);
+    auto* nameLabel = new QLabel(tr("File&name:"), this);
+    nameLabel->setBuddy(name_);
+    dirText_ = new QLabel(this);
+    dirText_->setObjectName(QStringLiteral("directoryText"));
+    dirText_->setTextFormat(Qt::PlainText);
+    dirText_->setMinimumWidth(220);
+    grid->addWidget(nameLabel, 0, 0);
+    grid->addWidget(name_, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(tr("Directory:"), this), 1, 0);
+    grid->addWidget(dirText_, 1, 1, 1, 2);
+
+    dirs_ = new QListWidget(this);
+    dirs_->setObjectName(QStringLiteral("directoryList"));
+    auto* dirsLabel = new QLabel(tr("&Directories:"), this);
+    dirsLabel->setBuddy(dirs_);
+    int col = 0;
+    if (withFileList) {
+        files_ = new QListWidget(this);
+        files_->setObjectName(QStringLiteral("fileList"));
+        auto* filesLabel = new QLabel(tr("&Files:"), this);
+        filesLabel->setBuddy(files_);
+        grid->addWidget(filesLabel, 2, 0, 1, 2);
+        grid->addWidget(files_, 3, 0, 1, 2);
+        col = 2;
+        connect(files_, &QListWidget::itemClicked, this, &FileDialogBase::fileClicked);
+        connect(files_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+            fileClicked(item);
+            okPressed();
+        });
+    }
+    grid->addWidget(dirsLabel, 2, col);
+    grid->addWidget(dirs_, 3, col);
+    connect(dirs_, &QListWidget::itemClicked, this, &FileDialogBase::dirClicked);
+    connect(dirs_, &QListWidget::itemActivated, this, &FileDialogBase::dirActivated);
+
+    auto* buttons = new QVBoxLayout;
+    ok_ = new QPushButton(tr("OK"), this);
+    ok_->setObjectName(QStringLiteral("okButton"));
+    ok_->setDefault(true);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel);
+    side_ = new QWidget(this);
+    side_->setLayout(new QVBoxLayout);
+    side_->layout()->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(side_);
+    buttons->addStretch();
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(grid, 1);
+    top->addWidget(line);
+    top->addLayout(buttons);
+
+    connect(ok_, &QPushButton::clicked, this, &FileDialogBase::okPressed);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(name_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { ok_->setEnabled(!t.isEmpty()); });
+
+    name_->setText(fsText(mask_));
+    relist();
+    if (files_ && files_->count() == 0 && !QDir(fsText(dir_)).exists()) {
+        mask_ = "*.*";
+        relist();
+    }
+    selectName();
+}
+
+void FileDialogBase::relist() {
+    QDir dir(fsText(dir_));
+    dirText_->setText(QDir::toNativeSeparators(dir.absolutePath()));
+    if (files_) {
+        files_->clear();
+        const QStringList names =
+            dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        for (const QString& n : names) {
+            if (MatchesMask(fsBytes(n), mask_)) files_->addItem(n);
+        }
+    }
+    dirs_->clear();
+    QStringList subdirs = dir.entryList(QDir::Dirs | QDir::NoDot, QDir::Name | QDir::IgnoreCase);
+    if (dir.isRoot()) subdirs.removeAll(QStringLiteral(".."));
+    for (const QString& d : subdirs) dirs_->addItem(QStringLiteral("[%1]").arg(d));
+}
+
+void FileDialogBase::selectName() {
+    name_->setFocus();
+    name_->selectAll();
+}
+
+void FileDialogBase::fileClicked(QListWidgetItem* item) {
+    if (item) name_->setText(item->text());
+}
+
+void FileDialogBase::dirClicked(QListWidgetItem* item) {
+    if (!item) return;
+    QString d = item->text().mid(1, item->text().size() - 2);
+    name_->setText(d + QLatin1Char('/') + fsText(mask_));
+}
+
+void FileDialogBase::dirActivated(QListWidgetItem* item) {
+    if (!item) return;
+    QString d = item->text().mid(1, item->text().size() - 2);
+    dir_ = fsBytes(QDir::cleanPath(fsText(dir_) + QLatin1Char('/') + d));
+    relist();
+    name_->setText(fsText(mask_));
+    selectName();
+}
+
+void FileDialogBase::okPressed() {
+    // OK while the directory list has the focus opens the highlighted directory.
+    if (dirs_->hasFocus() && dirs_->currentItem()) {
+        dirActivated(dirs_->currentItem());
+        return;
+    }
+    if (name_->text().isEmpty()) return;
+    FileOkResult r = check(fsBytes(name_->text()));
+    switch (r.action) {
+        case FileOkAction::Invalid:
+            host_.beep(MsgIcon::Exclamation);
+            selectName();
+            break;
+        case FileOkAction::Refresh:
+            dir_ = r.directory;
+            mask_ = r.mask;
+            relist();
+            name_->setText(fsText(mask_));
+            selectName();
+            break;
+        case FileOkAction::StayOpen:
+            selectName();
+            break;
+        case FileOkAction::Accept:
+            chosen_ = r.path;
+            accept();
+            break;
+    }
+}
+
+}  // namespace shelvo

@@ -1,0 +1,361 @@
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "CatalogView.h"
+#include "QtText.h"
+#include "TAboutDialog.h"
+#include "TActBar.h"
+#include "TFileOpenDialog.h"
+#include "TFileSaveAsDialog.h"
+#include "TSBBar.h"
+#include "shell/CommandIds.h"
+
+namespace shelvo {
+
+namespace {
+
+QString programText(const std::string& s) { return fromProgramText(s); }
+
+// The accelerator table "MENUBAR1". Keys whose command is grayed do nothing: core refuses
+// them, as it refuses the grayed menu item.
+struct Accelerator {
+    QKeyCombination key;
+    int command;
+};
+const Accelerator kAccelerators[] = {
+    {Qt::Key_Delete, kCmdMarkDelete},
+    {Qt::CTRL | Qt::Key_X, kCmdMarkDelete},
+    {Qt::ALT | Qt::Key_L, kCmdMarkDelete},
+    {Qt::Key_Insert, kCmdMarkDownload},
+    {Qt::ALT | Qt::Key_D, kCmdMarkDownload},
+    {Qt::Key_F3, kCmdSearchAgain},
+    {Qt::ALT | Qt::Key_W, kCmdWriteDL},
+    {Qt::CTRL | Qt::Key_C, kCmdCopy},
+    {Qt::CTRL | Qt::Key_Insert, kCmdCopy},
+    {Qt::Key_Home, kCmdScrollHome},
+    {Qt::CTRL | Qt::Key_Home, kCmdFirstEntry},
+    {Qt::Key_End, kCmdScrollEnd},
+    {Qt::CTRL | Qt::Key_End, kCmdLastEntry},
+    {Qt::Key_Down, kCmdLineDown},
+    {Qt::Key_Up, kCmdLineUp},
+    {Qt::Key_PageUp, kCmdPageUp},
+    {Qt::Key_PageDown, kCmdPageDown},
+    {Qt::SHIFT | Qt::Key_PageUp, kCmdPrevSession},
+    {Qt::SHIFT | Qt::Key_PageDown, kCmdNextSession},
+    {Qt::Key_Left, kCmdScrollLeft},
+    {Qt::Key_Right, kCmdScrollRight},
+};
+
+const char* const kCommandProperty = "shelvoCommand";
+
+}  // namespace
+
+MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
+    : TSBMWin(parent), fs_(fs), host_(this) {
+    setObjectName(QStringLiteral("SHELVO"));
+    setMinimumSize(300, 150);
+    core_ = std::make_unique<TMainWindow>(host_, *this, *this, fs_);
+
+    const ColorTable& colors = core_->settings().Colors;
+    catalogView_ = new CatalogView(core_->catWindow(), colors, this);
+    actionBar_ = new TActBar(
+        this, [this](int command) { dispatch(command); }, [this] { focusMainWindow(); },
+        CatalogView::toQColor(colors[kColorMarkDelete]),
+        CatalogView::toQColor(colors[kColorMarkDownload]));
+    addClientWidget(actionBar_);
+    addClientWidget(catalogView_, 1);
+
+    for (const StatusItemLayout& item : TMainWindow::statusBarLayout()) {
+        if (static_cast<std::size_t>(item.box) >= StatusBar->Boxes.size() ||
+            !StatusBar->Boxes[item.box]) {
+            StatusBar->AddBox(item.box);
+        }
+        StatusBar->AddItem(item.box, item.item, programText(item.sample), item.alignment, 0,
+                           programText(item.initial));
+    }
+
+    buildMenu();
+    buildAccelerators();
+    setFocusPolicy(Qt::StrongFocus);
+    resize(600, 300);
+    rememberPlacement();
+    core_->SetupWindow();
+    // The mark colours as the settings gave them.
+    actionBar_->setMarkColors(CatalogView::toQColor(colors[kColorMarkDelete]),
+                              CatalogView::toQColor(colors[kColorMarkDownload]));
+}
+
+MainWindow::~MainWindow() {
+    // Core's objects reach back into the widgets; they go first.
+    core_.reset();
+}
+
+QAction* MainWindow::addItem(QMenu* menu, const char* text, int command, const char* name) {
+    QAction* a = menu->addAction(QString::fromLatin1(text));
+    a->setObjectName(QString::fromLatin1(name));
+    a->setProperty(kCommandProperty, command);
+    connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
+    menuActions_[command] = a;
+    return a;
+}
+
+void MainWindow::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MENUBAR1"));
+    fileMenu_ = bar->addMenu(QStringLiteral("&File"));
+    fileMenu_->setObjectName(QStringLiteral("menuFile"));
+    addItem(fileMenu_, "&Open...", kCmdOpen, "actionOpen");
+    addItem(fileMenu_, "&Save", kCmdSave, "actionSave");
+    addItem(fileMenu_, "Save &As...", kCmdSaveAs, "actionSaveAs");
+    fileMenu_->addSeparator();
+    addItem(fileMenu_, "&Write D/L File", kCmdWriteDL, "actionWriteDL");
+    fileMenu_->addSeparator();
+    fileList_ = addItem(fileMenu_, "File List", kCmdFileList, "actionFileList");
+    fileList_->setEnabled(false);
+    fileMenu_->addSeparator();
+    addItem(fileMenu_, "E&xit", kCmdExit, "actionExit");
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("menuEdit"));
+    addItem(edit, "&Copy\tCtrl+C", kCmdCopy, "actionCopy");
+
+    QMenu* search = bar->addMenu(QStringLiteral("&Search"));
+    search->setObjectName(QStringLiteral("menuSearch"));
+    addItem(search, "&Find...", kCmdFind, "actionFind");
+    addItem(search, "S&earch again\tF3", kCmdSearchAgain, "actionSearchAgain");
+
+    QMenu* mark = bar->addMenu(QStringLiteral("&Mark"));
+    mark->setObjectName(QStringLiteral("menuMark"));
+    addItem(mark, "&Download\tIns", kCmdMarkDownload, "actionMarkDownload")->setCheckable(true);
+    addItem(mark, "D&elete\tDel", kCmdMarkDelete, "actionMarkDelete")->setCheckable(true);
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    QMenu* sort = view->addMenu(QStringLiteral("&Sort"));
+    sort->setObjectName(QStringLiteral("menuSort"));
+    addItem(sort, "&Standard", kCmdSortStandard, "actionSortStandard")->setCheckable(true);
+    addItem(sort, "&Date", kCmdSortDate, "actionSortDate")->setCheckable(true);
+    addItem(sort, "&Filename", kCmdSortFilename, "actionSortFilename")->setCheckable(true);
+    addItem(sort, "&Library", kCmdSortLibrary, "actionSortLibrary")->setCheckable(true);
+
+    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("menuOptions"));
+    addItem(options, "&Configure...", kCmdConfigure, "actionConfigure");
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    addItem(help, "&Index\tF1", kCmdHelpIndex, "actionHelpIndex");
+    addItem(help, "&Keyboard", kCmdHelpKeyboard, "actionHelpKeyboard");
+    addItem(help, "&Commands", kCmdHelpCommands, "actionHelpCommands");
+    addItem(help, "&Procedures", kCmdHelpProcedures, "actionHelpProcedures");
+    help->addSeparator();
+    addItem(help, "&About...", kCmdAbout, "actionAbout");
+
+    for (QMenu* m : {fileMenu_, edit, search, mark, view, sort, options, help}) {
+        m->installEventFilter(this);
+    }
+}
+
+void MainWindow::buildAccelerators() {
+    int n = 0;
+    for (const Accelerator& acc : kAccelerators) {
+        auto* a = new QAction(this);
+        a->setObjectName(QStringLiteral("key%1_%2").arg(acc.command).arg(++n));
+        a->setShortcut(QKeySequence(acc.key));
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setProperty(kCommandProperty, acc.command);
+        const int command = acc.command;
+        connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
+        addAction(a);
+        keyActions_.emplace(command, a);
+    }
+}
+
+QAction* MainWindow::action(int command) const {
+    auto it = menuActions_.find(command);
+    if (it != menuActions_.end()) return it->second;
+    for (QAction* a : recent_) {
+        if (a->property(kCommandProperty).toInt() == command) return a;
+    }
+    auto k = keyActions_.find(command);
+    return k == keyActions_.end() ? nullptr : k->second;
+}
+
+void MainWindow::dispatch(int command) { core_->dispatch(command); }
+
+// F1 on a highlighted menu item shows that command's help instead of running it.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (menu && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        QAction* a = menu->activeAction();
+        QVariant command = a ? a->property(kCommandProperty) : QVariant();
+        if (command.isValid()) {
+            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            const int id = command.toInt();
+            QTimer::singleShot(0, this, [this, id] { core_->dispatchHelp(id); });
+        }
+        return true;
+    }
+    return TSBMWin::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (core_->CanClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// ---- View ---------------------------------------------------------------------------------
+
+void MainWindow::setTitle(const std::string& text) { setWindowTitle(programText(text)); }
+
+void MainWindow::setMenuEnabled(int command, bool enabled) {
+    if (command == kCmdFileList) {
+        if (fileList_) fileList_->setEnabled(enabled);
+        return;
+    }
+    auto it = menuActions_.find(command);
+    if (it != menuActions_.end()) it->second->setEnabled(enabled);
+}
+
+void MainWindow::setMenuChecked(int command, bool checked) {
+    auto it = menuActions_.find(command);
+    if (it == menuActions_.end()) return;
+    it->second->setCheckable(true);
+    it->second->setChecked(checked);
+}
+
+void MainWindow::setRecentFileItems(const std::vector<std::string>& texts) {
+    for (QAction* a : recent_) {
+        fileMenu_->removeAction(a);
+        delete a;
+    }
+    recent_.clear();
+    for (const std::string& text : texts) {
+        // "&n path": the place number gives the command.
+        if (text.size() < 2 || text[1] < '1' || text[1] > '4') continue;
+        const int command = kCmdRecent1 + (text[1] - '1');
+        auto* a = new QAction(QString::fromLocal8Bit(text.data(), qsizetype(text.size())), this);
+        a->setObjectName(QStringLiteral("actionRecent%1").arg(text[1] - '0'));
+        a->setProperty(kCommandProperty, command);
+        connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
+        fileMenu_->insertAction(fileList_, a);
+        recent_.push_back(a);
+    }
+    fileList_->setVisible(recent_.empty());
+}
+
+void MainWindow::focusMainWindow() {
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::placeWindow(const WindowPlacement& p) {
+    const QSize frame = frameGeometry().size() - size();
+    move(p.left, p.top);
+    resize(std::max(p.width - frame.width(), minimumWidth()),
+           std::max(p.height - frame.height(), minimumHeight()));
+    rememberPlacement();
+}
+
+WindowPlacement MainWindow::normalPlacement() const { return normal_; }
+
+void MainWindow::rememberPlacement() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        return;
+    }
+    const QRect g = frameGeometry();
+    normal_ = {g.left(), g.top(), g.width(), g.height()};
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    TSBMWin::moveEvent(event);
+    rememberPlacement();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    TSBMWin::resizeEvent(event);
+    rememberPlacement();
+}
+
+Rgb MainWindow::systemWindowColor() const {
+    return CatalogView::fromQColor(palette().color(QPalette::Base));
+}
+
+Rgb MainWindow::systemWindowTextColor() const {
+    return CatalogView::fromQColor(palette().color(QPalette::Text));
+}
+
+void MainWindow::setButtonEnabled(int command, bool enabled) {
+    if (actionBar_) actionBar_->setButtonEnabled(command, enabled);
+}
+
+void MainWindow::setButtonDown(int command, bool down) {
+    if (actionBar_) actionBar_->setButtonDown(command, down);
+}
+
+void MainWindow::setStatusText(int box, int item, const std::string& text) {
+    StatusBar->SetItemText(box, item, programText(text));
+}
+
+void MainWindow::repaintCatalog(bool) {
+    if (catalogView_) catalogView_->viewport()->update();
+}
+
+void MainWindow::setScrollRanges(int xRange, int yRange) {
+    if (catalogView_) catalogView_->setRanges(xRange, yRange);
+}
+
+void MainWindow::setScrollPos(int x, int y) {
+    if (catalogView_) catalogView_->setPositions(x, y);
+}
+
+int MainWindow::scrollX() const { return catalogView_ ? catalogView_->positionX() : 0; }
+int MainWindow::scrollY() const { return catalogView_ ? catalogView_->positionY() : 0; }
+
+TextMetrics MainWindow::catalogMetrics() const {
+    return catalogView_ ? catalogView_->metrics() : TextMetrics{};
+}
+
+int MainWindow::catalogClientWidth() const {
+    return catalogView_ ? catalogView_->viewport()->width() : 0;
+}
+
+int MainWindow::catalogClientHeight() const {
+    return catalogView_ ? catalogView_->viewport()->height() : 0;
+}
+
+// ---- Dialogs ------------------------------------------------------------------------------
+
+DialogResult MainWindow::runFileOpen(FileOpenRecord& record) {
+    TFileOpenDialog dialog(this, record, fs_.currentDirectory(), fs_, core_->reporter(), host_);
+    if (dialog.exec() != QDialog::Accepted) return DialogResult::Cancel;
+    record.fileName = dialog.chosenPath();
+    record.append = dialog.appendTicked();
+    return DialogResult::Ok;
+}
+
+DialogResult MainWindow::runFileSaveAs(FileSaveAsRecord& record) {
+    TFileSaveAsDialog dialog(this, record.fileName, fs_.currentDirectory(), fs_, host_);
+    if (dialog.exec() != QDialog::Accepted) return DialogResult::Cancel;
+    record.fileName = dialog.chosenPath();
+    return DialogResult::Ok;
+}
+
+DialogResult MainWindow::runAbout() {
+    TAboutDialog dialog(this);
+    dialog.exec();
+    return DialogResult::Ok;
+}
+
+}  // namespace shelvo

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "QtHost.h"
+#include "TSBMWin.h"
+#include "mainwin/TMainWindow.h"
+#include "shell/Dialogs.h"
+#include "shell/View.h"
+
+class QAction;
+class QMenu;
+
+namespace shelvo {
+
+class CatalogView;
+class TActBar;
+
+// The program's main window on screen: the menu "MENUBAR1", the accelerator keys, the action
+// bar, the catalog view and the status bar. Every menu item, key and button becomes a command
+// id handed to core's TMainWindow, which decides; this class shows what core tells it.
+class MainWindow : public TSBMWin, public View, public Dialogs {
+    Q_OBJECT
+public:
+    explicit MainWindow(FileSystem& fs, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    TMainWindow& core() { return *core_; }
+    QtHost& host() { return host_; }
+    CatalogView* catalogView() const { return catalogView_; }
+    TActBar* actionBar() const { return actionBar_; }
+    // The menu item or accelerator action of a command; null when there is none.
+    QAction* action(int command) const;
+    // The recent-file items shown now, in menu order.
+    std::vector<QAction*> recentActions() const { return recent_; }
+    // Runs a command as the menu would; the grayed state is checked by core.
+    void dispatch(int command);
+
+    // View
+    void setTitle(const std::string& text) override;
+    void setMenuEnabled(int command, bool enabled) override;
+    void setMenuChecked(int command, bool checked) override;
+    void setRecentFileItems(const std::vector<std::string>& texts) override;
+    void focusMainWindow() override;
+    void placeWindow(const WindowPlacement& placement) override;
+    WindowPlacement normalPlacement() const override;
+    Rgb systemWindowColor() const override;
+    Rgb systemWindowTextColor() const override;
+    void setButtonEnabled(int command, bool enabled) override;
+    void setButtonDown(int command, bool down) override;
+    void setStatusText(int box, int item, const std::string& text) override;
+    void repaintCatalog(bool erase = true) override;
+    void setScrollRanges(int xRange, int yRange) override;
+    void setScrollPos(int x, int y) override;
+    int scrollX() const override;
+    int scrollY() const override;
+    TextMetrics catalogMetrics() const override;
+    int catalogClientWidth() const override;
+    int catalogClientHeight() const override;
+
+    // Dialogs
+    DialogResult runFileOpen(FileOpenRecord& record) override;
+    DialogResult runFileSaveAs(FileSaveAsRecord& record) override;
+    DialogResult runAbout() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildAccelerators();
+    QAction* addItem(QMenu* menu, const char* text, int command, const char* name);
+    void rememberPlacement();
+
+    FileSystem& fs_;
+    QtHost host_;
+    std::unique_ptr<TMainWindow> core_;
+    TActBar* actionBar_ = nullptr;
+    CatalogView* catalogView_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* fileList_ = nullptr;
+    std::map<int, QAction*> menuActions_;
+    std::map<int, QAction*> keyActions_;
+    std::vector<QAction*> recent_;
+    WindowPlacement normal_;
+};
+
+}  // namespace shelvo

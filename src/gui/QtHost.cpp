@@ -1,0 +1,163 @@
+#include "QtHost.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QTextBrowser>
+#include <QUrl>
+#include <new>
+
+#include "QtProgressDialog.h"
+#include "QtText.h"
+
+namespace shelvo {
+
+namespace {
+
+// Pumping more often than this gains nothing a person could notice, and the long operations
+// call the pump once per entry: skipping keeps a million calls cheap.
+constexpr auto kPumpInterval = std::chrono::milliseconds(5);
+
+QMessageBox::Icon qtIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Exclamation: return QMessageBox::Warning;
+        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons qtButtons(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok: return QMessageBox::Ok;
+        case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+}  // namespace
+
+QtHost::QtHost(QWidget* owner) : owner_(owner) {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, &QtHost::refuseShutdown);
+    }
+}
+
+QtHost::~QtHost() { closeHelp(); }
+
+int QtHost::messageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                       MsgIcon icon) {
+    QMessageBox box(qtIcon(icon), fromProgramText(caption), fromProgramText(text),
+                    qtButtons(buttons), owner_);
+    box.setTextFormat(Qt::PlainText);
+    if (buttons == MsgButtons::YesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes: return kIdYes;
+        case QMessageBox::No: return kIdNo;
+        case QMessageBox::Cancel: return kIdCancel;
+        case QMessageBox::Ok: return kIdOk;
+        default: return buttons == MsgButtons::Ok ? kIdOk : kIdCancel;
+    }
+}
+
+void QtHost::beep(MsgIcon kind) {
+    beeps_.push_back(kind);
+    QApplication::beep();
+}
+
+std::unique_ptr<ProgressDialog> QtHost::createProgress() {
+    try {
+        auto* window = new ProgressWindow(owner_, *this);
+        ++openProgress_;
+        auto dialog = std::make_unique<QtProgressDialog>(window, [this] { --openProgress_; });
+        window->show();
+        // The caller pumps once so the dialog paints; that pump must not be skipped.
+        lastPump_ = {};
+        return dialog;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void QtHost::pumpMessages() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastPump_ < kPumpInterval) return;
+    lastPump_ = now;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtHost::requestQuit() {
+    // Queued: the program ends once the handler that reported the fault has returned.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+}
+
+QString QtHost::findHelpBook() const {
+    if (!helpOverride_.isEmpty()) return helpOverride_;
+    const QString name = QString::fromLatin1(kHelpBookName);
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QStringList places = {appDir + QLatin1Char('/') + name,
+                          appDir + QStringLiteral("/../share/shelvo/") + name};
+#ifdef SHELVO_RESOURCE_DIR
+    places << QStringLiteral(SHELVO_RESOURCE_DIR) + QLatin1Char('/') + name;
+#endif
+    for (const QString& p : places) {
+        if (QFileInfo(p).isFile()) return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+    }
+    return {};
+}
+
+bool QtHost::openHelp(int topic) {
+    QString path = findHelpBook();
+    // The caller tells the user; a second box from here would say the same again.
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    if (!help_) {
+        // A window of its own, not a child: it stays usable while a dialog is open.
+        help_ = new QTextBrowser;
+        help_->setObjectName(QStringLiteral("helpWindow"));
+        help_->setAttribute(Qt::WA_DeleteOnClose, false);
+        help_->setOpenExternalLinks(true);
+        help_->resize(560, 480);
+    }
+    QUrl url = QUrl::fromLocalFile(path);
+    url.setFragment(QStringLiteral("topic-%1").arg(topic));
+    help_->setWindowTitle(QStringLiteral("Shelvo Help"));
+    help_->setSource(url);
+    help_->scrollToAnchor(url.fragment());
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+    return true;
+}
+
+void QtHost::closeHelp() {
+    if (help_) {
+        help_->close();
+        delete help_.data();
+    }
+}
+
+void QtHost::setClipboardText(const std::string& text) {
+    // Plain text on this desktop ends its lines in LF alone.
+    std::string lf;
+    lf.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        lf += text[i];
+    }
+    if (QClipboard* cb = QGuiApplication::clipboard()) cb->setText(fromProgramText(lf));
+}
+
+void QtHost::refuseShutdown(QSessionManager& manager) {
+    if (openProgress_ > 0) {
+        manager.cancel();
+        beep(MsgIcon::Exclamation);
+    }
+}
+
+}  // namespace shelvo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTextBrowser>
+#include <chrono>
+#include <vector>
+
+#include "shell/Host.h"
+
+
+class QWidget;
+class QSessionManager;
+
+namespace shelvo {
+
+// The desktop as core sees it: message boxes, beeps, the progress dialog, the event pump, the
+// help window and the clipboard, all over one owner window (the main window).
+class QtHost : public QObject, public Host {
+    Q_OBJECT
+public:
+    static constexpr const char* kHelpBookName = "shelvo-help.html";
+
+    explicit QtHost(QWidget* owner = nullptr);
+    ~QtHost() override;
+
+    void setOwner(QWidget* owner) { owner_ = owner; }
+    QWidget* owner() const { return owner_; }
+
+    int messageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                   MsgIcon icon) override;
+    void beep(MsgIcon kind) override;
+    std::unique_ptr<ProgressDialog> createProgress() override;
+    void pumpMessages() override;
+    void requestQuit() override;
+    bool openHelp(int topic) override;
+    void closeHelp() override;
+    void setClipboardText(const std::string& text) override;
+
+    // Every beep so far, in order: the sound itself cannot be heard by a test.
+    const std::vector<MsgIcon>& beeps() const { return beeps_; }
+    int openProgressCount() const { return openProgress_; }
+    QTextBrowser* helpWindow() const { return help_; }
+
+    // Where the help book is looked for: beside the program, then in the installed data
+    // directory, then in the source tree the program was built from. An explicit path
+    // (tests) replaces the search.
+    QString findHelpBook() const;
+    void setHelpBook(const QString& path) { helpOverride_ = path; }
+
+private slots:
+    void refuseShutdown(QSessionManager& manager);
+
+private:
+    QPointer<QWidget> owner_;
+    QPointer<QTextBrowser> help_;
+    QString helpOverride_;
+    std::vector<MsgIcon> beeps_;
+    int openProgress_ = 0;
+    std::chrono::steady_clock::time_point lastPump_{};
+};
+
+}  // namespace shelvo

@@ -1,0 +1,107 @@
+#include "TActBar.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "TActButton.h"
+#include "TMarkButton.h"
+#include "shell/CommandIds.h"
+
+namespace shelvo {
+
+TActBar::TActBar(QWidget* parent, std::function<void(int)> commandSink,
+                 std::function<void()> focusMain, const QColor& markDelete,
+                 const QColor& markDownload)
+    : QWidget(parent), commandSink_(std::move(commandSink)), focusMain_(std::move(focusMain)) {
+    setObjectName(QStringLiteral("actionBar"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+
+    QFontMetrics fm(font());
+    const int a = fm.averageCharWidth();
+    const int w = fm.horizontalAdvance(QStringLiteral("Download")) + 2 * a;
+    const int h = fm.height() * 6 / 4;
+
+    struct Picture {
+        int command;
+        const char* text;
+        int x;
+    };
+    const Picture pictures[] = {
+        {kCmdOpen, "Open", 0},
+        {kCmdWriteDL, "&Write D/L", 31},
+        {kCmdCopy, "Copy", 62},
+        {kCmdFind, "Find", 93},
+        {kCmdSearchAgain, "Search again", 124},
+        {kCmdFirstEntry, "|<", 155 + a},
+        {kCmdPrevSession, "<<", 186 + a},
+        {kCmdPageUp, "<", 217 + a},
+        {kCmdPageDown, ">", 248 + a},
+        {kCmdNextSession, ">>", 279 + a},
+        {kCmdLastEntry, ">|", 310 + a},
+    };
+    // The texts serve as tooltips only: as button texts their "&" would make shortcuts that
+    // clash with the menu's keys.
+    for (const Picture& pic : pictures) {
+        auto* b = new TActButton(pic.command, QString(), this);
+        b->setToolTip(QString::fromLatin1(pic.text).remove(QLatin1Char('&')));
+        b->setAccessibleName(b->toolTip());
+        b->move(pic.x, -1);
+        connect(b, &QAbstractButton::clicked, this, [this, b] {
+            // Focus first, so the command's own boxes return to the main window.
+            if (focusMain_) focusMain_();
+            send(b->command());
+        });
+        buttons_[pic.command] = b;
+    }
+    auto* del = new TMarkButton(kCmdMarkDelete, QStringLiteral("De&lete"), markDelete, this);
+    del->setGeometry(341 + 2 * a, 2, w, h);
+    auto* dl = new TMarkButton(kCmdMarkDownload, QStringLiteral("&Download"), markDownload, this);
+    dl->setGeometry(341 + 3 * a + w, 2, w, h);
+    for (TMarkButton* m : {del, dl}) {
+        connect(m, &TMarkButton::pressed, this, [this](int command) {
+            send(command);
+            if (focusMain_) focusMain_();
+        });
+        buttons_[m->command()] = m;
+    }
+    barHeight_ = h + 5;
+    setFixedHeight(barHeight_);
+    setMinimumWidth(0);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void TActBar::send(int command) {
+    if (commandSink_) commandSink_(command);
+}
+
+QWidget* TActBar::button(int command) const {
+    auto it = buttons_.find(command);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+TMarkButton* TActBar::markButton(int command) const {
+    return qobject_cast<TMarkButton*>(button(command));
+}
+
+void TActBar::setButtonEnabled(int command, bool enabled) {
+    if (QWidget* b = button(command)) b->setEnabled(enabled);
+}
+
+void TActBar::setButtonDown(int command, bool down) {
+    if (TMarkButton* m = markButton(command)) m->SetState(down ? 1 : 0);
+}
+
+void TActBar::setMarkColors(const QColor& markDelete, const QColor& markDownload) {
+    if (TMarkButton* m = markButton(kCmdMarkDelete)) m->setMarkColor(markDelete);
+    if (TMarkButton* m = markButton(kCmdMarkDownload)) m->setMarkColor(markDownload);
+}
+
+void TActBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(QRect(0, height() - 1, width(), 1), Qt::black);
+}
+
+}  // namespace shelvo

@@ -1,0 +1,29 @@
+#include "TActButton.h"
+
+#include <QPainter>
+
+#include "ButtonPictures.h"
+
+namespace shelvo {
+
+TActButton::TActButton(int command, const QString& text, QWidget* parent)
+    : QAbstractButton(parent), command_(command) {
+    setObjectName(QStringLiteral("button%1").arg(command));
+    setText(text);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(ButtonPictures::kWidth, ButtonPictures::kHeight);
+}
+
+QSize TActButton::sizeHint() const { return {ButtonPictures::kWidth, ButtonPictures::kHeight}; }
+
+void TActButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    auto state = isDown() ? ButtonPictures::State::Pressed : ButtonPictures::State::Normal;
+    p.drawPixmap(0, 0, ButtonPictures::picture(command_, state, devicePixelRatioF()));
+    if (!isEnabled()) {
+        // A grey veil over the symbol, inside the frame: the button does nothing now.
+        p.fillRect(QRect(3, 3, width() - 6, height() - 6), QColor(192, 192, 192, 150));
+    }
+}
+
+}  // namespace shelvo

@@ -1,0 +1,17 @@
+#include "TFileSaveAsDialog.h"
+
+namespace shelvo {
+
+TFileSaveAsDialog::TFileSaveAsDialog(QWidget* parent, const std::string& mask,
+                                     const std::string& startDir, FileSystem& fs, Host& host)
+    : FileDialogBase(parent, QStringLiteral("File Save As"), false, startDir, mask, host),
+      fs_(fs),
+      host_(host) {
+    setObjectName(QStringLiteral("fileSaveAsDialog"));
+}
+
+FileOkResult TFileSaveAsDialog::check(const std::string& typed) {
+    return FileSaveAsOk(typed, directory(), mask(), fs_, host_);
+}
+
+}  // namespace shelvo

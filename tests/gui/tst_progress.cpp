@@ -1,0 +1,239 @@
+// The Qt host: the progress dialog, message boxes, the pump, help and the clipboard.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+
+#include "ProgressWindow.h"
+#include "QtHost.h"
+#include "QtProgressDialog.h"
+
+using namespace shelvo;
+
+namespace {
+// Runs action on the next modal box once it is shown.
+void onNextModal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(w);
+        }
+    });
+    timer->start();
+}
+
+ProgressWindow* windowOf(const std::unique_ptr<ProgressDialog>& d) {
+    return static_cast<QtProgressDialog*>(d.get())->window();
+}
+}  // namespace
+
+class TestProgress : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        owner = std::make_unique<QMainWindow>();
+        owner->resize(400, 300);
+        owner->show();
+        host = std::make_unique<QtHost>(owner.get());
+    }
+    void cleanup() {
+        host.reset();
+        owner.reset();
+    }
+
+    void cancelKeysAndButtonRecordARequest_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Cancel button") << 0;
+    }
+    void cancelKeysAndButtonRecordARequest() {
+        QFETCH(int, key);
+        auto dialog = host->createProgress();
+        QVERIFY(dialog);
+        ProgressWindow* w = windowOf(dialog);
+        QVERIFY(!dialog->cancelRequested());
+        if (key == 0) {
+            QTest::mouseClick(w->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        } else {
+            QTest::keyClick(w, Qt::Key(key));
+        }
+        QVERIFY(dialog->cancelRequested());
+        // The request is only recorded: the window stays until the operation closes it.
+        QVERIFY(w->isVisible());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(dialog->cancelRequested());
+    }
+
+    void disabledCancelIgnoresEveryKey() {
+        auto dialog = host->createProgress();
+        dialog->disableCancel();
+        ProgressWindow* w = windowOf(dialog);
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTest::mouseClick(w->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        QVERIFY(!dialog->cancelRequested());
+    }
+
+    void closeRequestIsRefusedWithAWarningBeep() {
+        auto dialog = host->createProgress();
+        ProgressWindow* w = windowOf(dialog);
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QCOMPARE(host->beeps().size(), std::size_t(1));
+        QCOMPARE(host->beeps().back(), MsgIcon::Exclamation);
+        QVERIFY(!dialog->cancelRequested());
+    }
+
+    void ownerIsDisabledWhileOpenAndEnabledOnEveryPath_data() {
+        QTest::addColumn<int>("path");
+        QTest::newRow("close") << 0;
+        QTest::newRow("destroyed without close") << 1;
+        QTest::newRow("cancelled, then closed") << 2;
+        QTest::newRow("closed twice") << 3;
+    }
+    void ownerIsDisabledWhileOpenAndEnabledOnEveryPath() {
+        QFETCH(int, path);
+        auto dialog = host->createProgress();
+        QVERIFY(!owner->isEnabled());
+        QVERIFY(windowOf(dialog)->isEnabled());
+        QCOMPARE(host->openProgressCount(), 1);
+        switch (path) {
+            case 0: dialog->close(); break;
+            case 1: dialog.reset(); break;
+            case 2:
+                QTest::keyClick(windowOf(dialog), Qt::Key_Escape);
+                dialog->close();
+                break;
+            case 3:
+                dialog->close();
+                dialog->close();
+                break;
+        }
+        QVERIFY(owner->isEnabled());
+        QCOMPARE(host->openProgressCount(), 0);
+        dialog.reset();
+        QVERIFY(owner->isEnabled());
+    }
+
+    void captionAndLinesAreShownCentred() {
+        auto dialog = host->createProgress();
+        dialog->setCaption("-- Reading --");
+        dialog->setLine(ProgressLine::Top, "Sections...");
+        dialog->setLine(ProgressLine::Middle, "Catalog...");
+        dialog->setLine(ProgressLine::Bottom, "12");
+        ProgressWindow* w = windowOf(dialog);
+        QCOMPARE(w->windowTitle(), QString("-- Reading --"));
+        QCOMPARE(w->findChild<QLabel*>("line3712")->text(), QString("Sections..."));
+        QCOMPARE(w->findChild<QLabel*>("line3711")->text(), QString("Catalog..."));
+        QCOMPARE(w->findChild<QLabel*>("line3710")->text(), QString("12"));
+        QVERIFY(w->findChild<QLabel*>("line3711")->alignment() & Qt::AlignHCenter);
+        // Three lines stacked inside the dialog, above the button.
+        auto* top = w->findChild<QLabel*>("line3712");
+        auto* bottom = w->findChild<QLabel*>("line3710");
+        auto* cancel = w->findChild<QPushButton*>("cancelButton");
+        QVERIFY(top->geometry().bottom() < bottom->geometry().top());
+        QVERIFY(bottom->geometry().bottom() < cancel->geometry().top());
+        QVERIFY(w->rect().contains(cancel->geometry()));
+    }
+
+    void firstPumpAfterCreatingTheDialogProcessesWaitingEvents() {
+        auto dialog = host->createProgress();
+        bool ran = false;
+        QMetaObject::invokeMethod(owner.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
+        host->pumpMessages();
+        QVERIFY(ran);
+    }
+
+    void messageBoxShowsCaptionTextAndReturnsTheButton_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("press");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("OK") << int(MsgButtons::Ok) << int(QMessageBox::Ok) << kIdOk;
+        QTest::newRow("Yes") << int(MsgButtons::YesNo) << int(QMessageBox::Yes) << kIdYes;
+        QTest::newRow("No") << int(MsgButtons::YesNo) << int(QMessageBox::No) << kIdNo;
+        QTest::newRow("Cancel") << int(MsgButtons::YesNoCancel) << int(QMessageBox::Cancel)
+                                << kIdCancel;
+    }
+    void messageBoxShowsCaptionTextAndReturnsTheButton() {
+        QFETCH(int, buttons);
+        QFETCH(int, press);
+        QFETCH(int, expected);
+        QString seenText, seenCaption;
+        onNextModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            seenText = box->text();
+            seenCaption = box->windowTitle();
+            box->button(QMessageBox::StandardButton(press))->click();
+        });
+        int got = host->messageBox("File or Path not found\r'x.cat'\r\rCanceling operation.",
+                                   "-- Shelvo --  #2", MsgButtons(buttons), MsgIcon::Question);
+        QCOMPARE(got, expected);
+        QCOMPARE(seenCaption, QString("-- Shelvo --  #2"));
+        QCOMPARE(seenText, QString("File or Path not found\n'x.cat'\n\nCanceling operation."));
+    }
+
+    void missingHelpBookOpensNothing() {
+        host->setHelpBook("/nonexistent/shelvo-help.html");
+        QVERIFY(!host->openHelp(266));
+        QVERIFY(!host->helpWindow());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void helpOpensOneReusableWindowAtTheTopic() {
+        QVERIFY2(!host->findHelpBook().isEmpty(), "help book not found");
+        QVERIFY(host->openHelp(266));
+        QTextBrowser* first = host->helpWindow();
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(first->source().fragment(), QString("topic-266"));
+        QVERIFY(host->openHelp(277));
+        QCOMPARE(host->helpWindow(), first);
+        QCOMPARE(first->source().fragment(), QString("topic-277"));
+        host->closeHelp();
+        QVERIFY(!host->helpWindow());
+    }
+
+    void helpBookHasEveryTopic() {
+        QFile f(host->findHelpBook());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray html = f.readAll();
+        for (int topic : {256, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275, 276, 277, 283,
+                          288, 291, 292}) {
+            QVERIFY2(html.contains(QString("id=\"topic-%1\"").arg(topic).toLatin1()),
+                     qPrintable(QString("topic %1 missing").arg(topic)));
+        }
+    }
+
+    void clipboardGetsPlainTextWithLineFeeds() {
+        host->setClipboardText("[72000,1] Caf\xe9\r\nLINE 2\r\n");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("[72000,1] Café\nLINE 2\n"));
+    }
+
+    // Last: it runs and ends the application's own loop.
+    void requestQuitEndsTheLoopOnceControlReturns() {
+        bool quitSeen = false;
+        connect(qApp, &QCoreApplication::aboutToQuit, [&] { quitSeen = true; });
+        host->requestQuit();
+        QVERIFY(!quitSeen);  // not before control returns to the loop
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(quitSeen);
+    }
+
+private:
+    std::unique_ptr<QMainWindow> owner;
+    std::unique_ptr<QtHost> host;
+};
+
+QTEST_MAIN(TestProgress)
+#include "tst_progress.moc"
