@@ -1,6 +1,7 @@
 #include "browser/TCatWindow.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "catfile/SectionFile.h"
 #include "shell/CommandIds.h"
@@ -485,11 +486,16 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
         remembered = owner_.currentFile();
     }
 
+    // The name is kept absolute: opening makes the catalog's directory current, after which
+    // a relative name would point elsewhere, and Save or a recent-file entry would miss it.
     std::string name = fileName;
-    if (DirectoryPart(name).empty() && name.find_first_of("/\\") == std::string::npos) {
+    if (!name.empty() && name.front() != '/') {
         std::string dir = fs.currentDirectory();
         if (!dir.empty() && dir.back() != '/') dir += '/';
-        name = dir + name.substr(FileNamePart(name));
+        bool bare = DirectoryPart(name).empty() && name.find_first_of("/\\") == std::string::npos;
+        name = std::filesystem::path(dir + (bare ? name.substr(FileNamePart(name)) : name))
+                   .lexically_normal()
+                   .string();
     }
     owner_.setCurrentFile(name);
 

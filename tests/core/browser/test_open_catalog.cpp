@@ -223,6 +223,51 @@ TEST_F(OpenTest, ANameWithoutDirectoryGetsTheCurrentDirectory) {
     EXPECT_EQ(h.view.title, kCaption + h.dir.path() + "/plain.cat");
 }
 
+TEST_F(OpenTest, ARelativeNameIsStoredAbsoluteSoItSurvivesTheDirectoryChange) {
+    std::filesystem::create_directory(h.dir.file("sub"));
+    h.dir.write("sub/rel.cat", tapcisCatalog({1}));
+    ASSERT_EQ(::chdir(h.dir.path().c_str()), 0);
+    h.open("./sub/rel.cat");
+    EXPECT_EQ(h.main.CurrentFile, h.dir.path() + "/sub/rel.cat");
+    EXPECT_EQ(std::filesystem::current_path().string(), h.dir.path() + "/sub");
+    EXPECT_EQ(h.main.RecentFiles[0], h.dir.path() + "/sub/rel.cat");
+}
+
+TEST_F(OpenTest, AnAppendThatFailsBeforeReadingKeepsTheSessionCounter) {
+    loadFirst();
+    std::int32_t counter = h.state().SessionCounter;
+    std::int32_t index = h.state().CurIndex;
+    h.fs.failNth(FaultFileSystem::Op::Read, 1, 30);
+    h.open(h.catalog("second.cat", {2}, 101), true);
+    EXPECT_NE(lastBoxCaption().find("#30"), std::string::npos);
+    EXPECT_EQ(h.state().entries.count(), 5);
+    EXPECT_EQ(h.state().SessionCounter, counter);
+    EXPECT_EQ(h.state().CurIndex, index);
+    EXPECT_EQ(h.main.CurrentFile, first);
+    EXPECT_EQ(h.view.title, kCaption + first);
+    EXPECT_EQ(h.state().Reading, 0);
+}
+
+TEST(WinCisOpenTest, AppendFollowsTheOldSessionsWithoutTheTapCisStep) {
+    Harness h("[Options]\nTapCISCat=0\n");
+    ASSERT_FALSE(h.main.tapcis());
+    auto capture = [](int first, int count) {
+        std::string text = "<Session " + std::to_string(first) + ">\r\n";
+        for (int n = first; n < first + count; ++n) text += entryRecord(n);
+        return text;
+    };
+    h.open(h.dir.write("one.lbr", capture(1, 2) + capture(3, 2)));
+    EXPECT_EQ(h.state().SessionCounter, 1);
+    EXPECT_EQ(h.currentNumber(), 3);
+    EXPECT_EQ(h.state().sessions.count(), 2);
+
+    h.open(h.dir.write("two.lbr", capture(101, 1)), true);
+    EXPECT_EQ(h.state().SessionCounter, 2);
+    EXPECT_EQ(h.state().entries.at(4)->SessionNo, 2);
+    EXPECT_EQ(h.currentNumber(), 101);
+    EXPECT_EQ(h.main.CurrentFile, h.dir.file("one.lbr"));
+}
+
 TEST_F(OpenTest, ADirectoryThatCannotBeMadeCurrentIsReportedAndTheCatalogStays) {
     std::string path = h.catalog("one.cat", {1});
     h.fs.failNth(FaultFileSystem::Op::ChangeDirectory, 1, 5);
