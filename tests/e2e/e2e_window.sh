@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The real program in an X window: started with a catalog, it shows the catalog's path in its
+# title; PageDown and Insert reach the catalog window (the entry number and the Download mark
+# change on screen). Screenshots go to the artifact directory.
+#   bash e2e_window.sh <shelvo-exe> <artifact-dir> <source-dir>
+set -uo pipefail
+exe="$1"
+artifacts="$2"
+source="$3"
+mkdir -p "$artifacts"
+work="$(mktemp -d)"
+xpid=""
+apid=""
+cleanup() {
+    [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "e2e_window: $*" >&2
+    exit 1
+}
+
+for tool in Xvfb xdotool xprop xwd convert; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (tools/bootstrap installs it)"
+done
+
+catalog="$source/examples/ibmnet.cat"
+[ -f "$catalog" ] || catalog="$source/tests/data/twocaps.cat"
+cp "$catalog" "$work/"
+for sec in "${catalog%.*}".[sS][eE][cC]; do [ -f "$sec" ] && cp "$sec" "$work/"; done
+catalog="$work/$(basename "$catalog")"
+
+# A free display number.
+display=""
+for n in $(seq 91 120); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free X display"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xpid=$!
+export DISPLAY="$display"
+for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+
+export SHELVO_INI="$work/shelvo.ini"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export QT_QPA_PLATFORM=xcb
+"$exe" "$catalog" >"$artifacts/shelvo.log" 2>&1 &
+apid=$!
+
+wid=""
+for _ in $(seq 1 100); do
+    wid="$(xdotool search --onlyvisible --name -- '-- Shelvo --' 2>/dev/null | head -1)"
+    [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no Shelvo window appeared"
+
+# The title names the catalog once the command line was opened, after the window appeared.
+title=""
+for _ in $(seq 1 100); do
+    title="$(xprop -id "$wid" WM_NAME 2>/dev/null)"
+    case "$title" in *"$catalog"*) break ;; esac
+    sleep 0.1
+done
+echo "window title: $title"
+case "$title" in
+    *"\"-- Shelvo --  $catalog\""*) ;;
+    *) fail "title is $title, expected -- Shelvo --  $catalog" ;;
+esac
+
+shot() { xwd -root -silent | convert xwd:- "$artifacts/$1.png"; }
+# Pixels of the window as a text dump, to see that a key changed what is shown.
+window_sum() { xwd -id "$wid" -silent | convert xwd:- -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+
+xdotool mousemove --window "$wid" 200 150
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 0.5
+shot "01-started"
+before="$(window_sum)"
+
+# Whichever end of the catalog the window opened at, one of the two page keys moves.
+xdotool key Next
+sleep 0.5
+after_down="$(window_sum)"
+shot "02-after-pagedown"
+xdotool key Prior
+sleep 0.5
+after_up="$(window_sum)"
+xdotool key Insert
+sleep 0.5
+after_mark="$(window_sum)"
+shot "03-after-insert"
+
+[ "$before" != "$after_down" ] || [ "$after_down" != "$after_up" ] ||
+    fail "neither PageDown nor PageUp changed what is shown"
+[ "$after_up" != "$after_mark" ] || fail "Insert changed nothing on screen"
+kill -0 "$apid" 2>/dev/null || fail "shelvo ended early"
+echo "e2e_window: ok, screenshots in $artifacts"
