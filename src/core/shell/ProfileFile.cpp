@@ -137,6 +137,32 @@ std::string lineEndOf(const std::string& content)
     return "\n";
 }
 
+// Replaces the key's line, or adds it to its section, or adds the section at the end.
+void setKey(std::string& content, std::string_view section, std::string_view key,
+            std::string_view value)
+{
+    const std::vector<Line> lines = splitLines(content);
+    const Lookup found = find(content, lines, section, key);
+    const std::string eol = lineEndOf(content);
+    const std::string keyText = std::string(key) + "=" + std::string(value);
+
+    if (found.key != Lookup::npos) {
+        const Line& line = lines[found.key];
+        content.replace(line.begin, line.end - line.begin, keyText);
+    } else if (found.section != Lookup::npos) {
+        // After the section's last non-blank line, so blank lines before the next section stay
+        // where they are.
+        const Line& after = lines[found.lastFilled];
+        std::string insert = keyText + eol;
+        if (after.next == after.end) insert = eol + insert;  // the last line had no line end
+        content.insert(after.next, insert);
+    } else {
+        if (!content.empty() && content.back() != '\n') content += eol;
+        if (!content.empty()) content += eol;
+        content += "[" + std::string(section) + "]" + eol + keyText + eol;
+    }
+}
+
 }  // namespace
 
 ProfileFile::ProfileFile(std::string path, FileSystem& fs, bool createDirectory)
@@ -209,27 +235,25 @@ bool ProfileFile::writeString(std::string_view section, std::string_view key,
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return false;
     std::string content;
     if (!load(content)) return false;
-    const std::vector<Line> lines = splitLines(content);
-    const Lookup found = find(content, lines, section, key);
-    const std::string eol = lineEndOf(content);
-    const std::string keyText = std::string(key) + "=" + std::string(value);
-
-    if (found.key != Lookup::npos) {
-        const Line& line = lines[found.key];
-        content.replace(line.begin, line.end - line.begin, keyText);
-    } else if (found.section != Lookup::npos) {
-        // After the section's last non-blank line, so blank lines before the next section stay
-        // where they are.
-        const Line& after = lines[found.lastFilled];
-        std::string insert = keyText + eol;
-        if (after.next == after.end) insert = eol + insert;  // the last line had no line end
-        content.insert(after.next, insert);
-    } else {
-        if (!content.empty() && content.back() != '\n') content += eol;
-        if (!content.empty()) content += eol;
-        content += "[" + std::string(section) + "]" + eol + keyText + eol;
-    }
+    setKey(content, section, key, value);
     return replace(content);
+}
+
+bool ProfileFile::writeStrings(std::string_view section,
+                               const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    if (hasLineBreak(section)) return false;
+    std::string content;
+    if (!load(content)) return false;
+    bool all = true;
+    for (const auto& [key, value] : pairs) {
+        if (hasLineBreak(key) || hasLineBreak(value)) {
+            all = false;
+            continue;
+        }
+        setKey(content, section, key, value);
+    }
+    return replace(content) && all;
 }
 
 bool ProfileFile::replace(const std::string& content) const

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "shell/FileSystem.h"
 
@@ -43,6 +45,10 @@ public:
     // would end the line and could plant keys or sections. false also when the existing
     // file cannot be read (writing then would lose its other settings) or replaced.
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
+    // Several keys of one section in one replacement of the file, as if written one after
+    // the other; a pair with a line break is skipped (and makes the result false).
+    bool writeStrings(std::string_view section,
+                      const std::vector<std::pair<std::string, std::string>>& pairs);
 
     const std::string& path() const { return path_; }
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "shell/Host.h"
@@ -201,13 +202,13 @@ void Settings::WriteStartupSettings(Host& host)
 {
     host.pumpMessages();
     ProfileFile file = profile();
-    file.writeString(kStartup, "Version", Version);
-    file.writeString(kStartup, "CatPath", Record.CatalogDir);
-    file.writeString(kStartup, "SectionPath", Record.SectionDir);
+    file.writeStrings(kStartup, {{"Version", Version},
+                                 {"CatPath", Record.CatalogDir},
+                                 {"SectionPath", Record.SectionDir}});
 
     host.pumpMessages();
-    file.writeString(kOptions, "RetainBakFiles", std::to_string(Record.RetainBackups));
-    file.writeString(kOptions, "TapCISCat", Record.TapCIS == 1 ? "1" : "0");
+    file.writeStrings(kOptions, {{"RetainBakFiles", std::to_string(Record.RetainBackups)},
+                                 {"TapCISCat", Record.TapCIS == 1 ? "1" : "0"}});
 }
 
 void Settings::ReadWindowSettings(Host& host, View& view)
@@ -236,6 +237,8 @@ void Settings::ReadWindowSettings(Host& host, View& view)
 
 void Settings::WriteWindowSettings(Host& host, const View& view)
 {
+    // Each group is one replacement of the file: the same result as writing key by key,
+    // without syncing the disk two dozen times while the program closes.
     host.pumpMessages();
     ProfileFile file = profile();
     const WindowPlacement p = view.normalPlacement();
@@ -244,23 +247,27 @@ void Settings::WriteWindowSettings(Host& host, const View& view)
                          std::to_string(p.width) + " " + std::to_string(p.height));
 
     host.pumpMessages();
-    file.writeString(kColors, kColorKeys[kColorWorkspace], kWorkspaceValue);
+    std::vector<std::pair<std::string, std::string>> colors;
+    colors.emplace_back(kColorKeys[kColorWorkspace], kWorkspaceValue);
     for (int i = kColorWorkspace + 1; i < kColorCount; ++i) {
         const Rgb color = Colors[static_cast<std::size_t>(i)];
         // Left empty, the description follows the system's text colour at the next start.
         const bool followsSystem =
             i == kColorDescriptionLine && color == view.systemWindowTextColor();
-        file.writeString(kColors, kColorKeys[i], followsSystem ? "" : colorText(color));
+        colors.emplace_back(kColorKeys[i], followsSystem ? "" : colorText(color));
     }
+    file.writeStrings(kColors, colors);
 
     host.pumpMessages();
+    std::vector<std::pair<std::string, std::string>> recent;
     for (int place = 0; place < kRecentFileCount; ++place) {
         const std::string& path = RecentFiles[static_cast<std::size_t>(place)];
         // A path with a line break in it cannot be kept on one line: the place is written
         // empty rather than keeping a stale name there.
         const bool storable = path.find_first_of("\r\n") == std::string::npos;
-        file.writeString(kRecentFileList, recentKey(place), storable ? path : "");
+        recent.emplace_back(recentKey(place), storable ? path : "");
     }
+    file.writeStrings(kRecentFileList, recent);
 }
 
 }  // namespace shelvo

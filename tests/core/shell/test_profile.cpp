@@ -219,6 +219,25 @@ TEST_F(ProfileTest, ValueWithALineBreakIsRefusedAndPlantsNothing)
     EXPECT_EQ(get(), before);
 }
 
+TEST_F(ProfileTest, SeveralKeysInOneReplacement)
+{
+    put("[Colors]\r\nIDLine=1 1 1\r\n[Other]\r\nx=1\r\n");
+    FaultFileSystem counting;
+    ProfileFile file(path_, counting);
+    EXPECT_FALSE(file.writeStrings("colors", {{"Workspace", "Reserved"},
+                                              {"idline", "0 0 255"},
+                                              {"FileLine", "bad\nvalue"},
+                                              {"MarkGray", "130 130 130"}}))
+        << "the pair with a line break makes the result false";
+    EXPECT_EQ(get(), "[Colors]\r\nidline=0 0 255\r\nWorkspace=Reserved\r\n"
+                     "MarkGray=130 130 130\r\n[Other]\r\nx=1\r\n");
+    EXPECT_EQ(counting.calls(FaultFileSystem::Op::Rename), 1);
+    EXPECT_TRUE(file.writeStrings("New", {{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(file.readString("new", "B", "", 10), "2");
+    EXPECT_FALSE(file.writeStrings("Bad\r", {{"a", "1"}}));
+    EXPECT_EQ(file.readString("Bad", "a", "<none>", 10), "<none>");
+}
+
 struct FaultCase {
     const char* name;
     FaultFileSystem::Op op;
