@@ -7,7 +7,6 @@
 #include "shell/CommandIds.h"
 #include "shell/FileDialogLogic.h"
 #include "shell/Paths.h"
-#include "shell/TextIds.h"
 
 namespace shelvo {
 

@@ -227,14 +227,14 @@ bool TMainWindow::dispatch(int command) {
     bool help = HelpMode == 1;
     HelpMode = 0;
     if (int topic = alwaysTopic(command)) {
-        if (!host_.openHelp(topic)) notAvailable("The help book could not be found.");
+        if (!host_.openHelp(topic)) inform("The help book could not be found.");
         return true;
     }
     // A grayed item cannot be chosen, from the menu or with its key, in help mode or not.
     if (!isEnabled(command)) return false;
     if (help) {
         if (int topic = helpTopic(command)) {
-            if (!host_.openHelp(topic)) notAvailable("The help book could not be found.");
+            if (!host_.openHelp(topic)) inform("The help book could not be found.");
             return false;
         }
     }
@@ -271,7 +271,7 @@ bool TMainWindow::runCommand(int command) {
             return true;
         case kCmdWriteDL:
             if (!features_.writeDownloadRequest) {
-                notAvailable("Writing download requests is not available in this version.");
+                inform("Writing download requests is not available in this version.");
                 return false;
             }
             features_.writeDownloadRequest();
@@ -280,7 +280,7 @@ bool TMainWindow::runCommand(int command) {
         case kCmdSearchAgain: {
             auto& feature = command == kCmdFind ? features_.find : features_.searchAgain;
             if (!feature) {
-                notAvailable("Searching is not available in this version.");
+                inform("Searching is not available in this version.");
                 return false;
             }
             feature();
@@ -288,7 +288,7 @@ bool TMainWindow::runCommand(int command) {
         }
         case kCmdConfigure:
             if (!features_.configure) {
-                notAvailable("The configuration dialog is not available in this version.");
+                inform("The configuration dialog is not available in this version.");
                 return false;
             }
             features_.configure();
@@ -301,7 +301,7 @@ bool TMainWindow::runCommand(int command) {
         // Asking for the order already shown changes nothing.
         if (order == catWindow_.State.SortOrder) return true;
         if (!features_.sort) {
-            notAvailable("Sorting is not available in this version.");
+            inform("Sorting is not available in this version.");
             return false;
         }
         features_.sort(order);
@@ -314,7 +314,7 @@ bool TMainWindow::runCommand(int command) {
     return catWindow_.HandleCommand(command);
 }
 
-void TMainWindow::notAvailable(const std::string& what) {
+void TMainWindow::inform(const std::string& what) {
     host_.messageBox(what, LoadText(kTxtCaption), MsgButtons::Ok, MsgIcon::Information);
 }
 
@@ -346,7 +346,7 @@ bool TMainWindow::corruptionAllowsSave() {
 
 bool TMainWindow::saveCatalog() {
     if (!features_.writeCatalog) {
-        notAvailable("Saving catalogs is not available in this version; nothing was written.");
+        inform("Saving catalogs is not available in this version; nothing was written.");
         return false;
     }
     return features_.writeCatalog(CurrentFile);
@@ -371,7 +371,7 @@ void TMainWindow::saveAs() {
     if (!corruptionAllowsSave()) return;
     catWindow_.State.SaveBusy = 1;
     if (!features_.writeCatalog) {
-        notAvailable("Saving catalogs is not available in this version; nothing was written.");
+        inform("Saving catalogs is not available in this version; nothing was written.");
     } else if (features_.writeCatalog(record.fileName)) {
         AddRecentFile();
     }

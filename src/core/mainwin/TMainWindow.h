@@ -123,10 +123,10 @@ private:
     void saveAs();
     void copy();
     void about();
-    void sortCommand(std::int16_t order);
     void openRecent(int place);
     bool corruptionAllowsSave();
-    void notAvailable(const std::string& what);
+    // A plain box for what has no numbered message; it leaves LastAnswer alone.
+    void inform(const std::string& what);
     void buildRecentMenu();
     std::string fileMask() const;
 
