@@ -1,0 +1,171 @@
+#include "catfile/CatalogCli.h"
+
+#include "browser/CatalogState.h"
+#include "catfile/CatalogExport.h"
+#include "catfile/CatalogReader.h"
+#include "catfile/CliHost.h"
+#include "shell/Messages.h"
+#include "shell/Settings.h"
+
+namespace shelvo {
+
+namespace {
+
+// The value of an option given as "--name VALUE" or "--name=VALUE"; false when it is missing.
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+                 std::string& value, std::string& error) {
+    const std::string& arg = args[i];
+    if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) {
+        error = name + " needs a value";
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool isOption(const std::string& arg, const std::string& name) {
+    return arg == name || arg.compare(0, name.size() + 1, name + "=") == 0;
+}
+
+}  // namespace
+
+CliOptions ParseCliArgs(const std::vector<std::string>& args) {
+    CliOptions o;
+    bool formatGiven = false;
+    std::vector<std::string> operands;
+    for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--tapcis" || arg == "--wincis") {
+            const bool tapcis = arg == "--tapcis";
+            if (o.tapcis && *o.tapcis != tapcis) o.error = "--tapcis and --wincis exclude each other";
+            o.tapcis = tapcis;
+        } else if (isOption(arg, "--section-dir")) {
+            if (optionValue(args, i, "--section-dir", value, o.error)) o.sectionDir = value;
+        } else if (isOption(arg, "--settings")) {
+            if (optionValue(args, i, "--settings", value, o.error)) o.settingsFile = value;
+        } else if (isOption(arg, "--format")) {
+            if (!optionValue(args, i, "--format", value, o.error)) break;
+            formatGiven = true;
+            if (value == "jsonl") {
+                o.format = ExportFormat::Jsonl;
+            } else if (value == "csv") {
+                o.format = ExportFormat::Csv;
+            } else {
+                o.error = "unknown format '" + value + "' (jsonl or csv)";
+            }
+        } else if (arg == "--") {
+            operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            o.error = "unknown option '" + arg + "'";
+        } else {
+            operands.push_back(arg);
+        }
+    }
+    if (o.help || !o.error.empty()) return o;
+    if (operands.empty()) {
+        o.error = "no command given (info or export)";
+    } else if (operands[0] == "info") {
+        o.command = CliCommand::Info;
+    } else if (operands[0] == "export") {
+        o.command = CliCommand::Export;
+    } else {
+        o.error = "unknown command '" + operands[0] + "' (info or export)";
+    }
+    if (!o.error.empty()) return o;
+    if (operands.size() != 2) {
+        o.error = operands.size() < 2 ? "no catalog file given" : "only one catalog file, please";
+    } else {
+        o.catalog = operands[1];
+    }
+    if (o.error.empty() && formatGiven && o.command != CliCommand::Export) {
+        o.error = "--format is an option of export";
+    }
+    return o;
+}
+
+std::string CliUsage() {
+    return "Usage: shelvo-cli info CATALOG [options]\n"
+           "       shelvo-cli export CATALOG [--format jsonl|csv] [options]\n"
+           "\n"
+           "Reads a TapCIS (*.cat) or WinCIS (*.lbr) catalog with the same reader as Shelvo.\n"
+           "\n"
+           "Commands:\n"
+           "  info     entries, capture sessions, libraries with their names, whether the\n"
+           "           file looked damaged, and the earliest and latest file dates (YYMMDD)\n"
+           "  export   one record per entry in reading order: seq, session, library,\n"
+           "           library_name, has_lib_field, id, file_name, size, file_date,\n"
+           "           paren_date, title, keywords, keywords2 (the line after the keywords)\n"
+           "           and description. JSON Lines (default; a missing line is null) or\n"
+           "           CSV with a header row (RFC 4180). Text is written as UTF-8 from the\n"
+           "           catalog's Windows-1252 bytes.\n"
+           "\n"
+           "Options:\n"
+           "  --tapcis, --wincis   the catalog type (default: the settings file)\n"
+           "  --section-dir DIR    where the TapCIS section file (.sec) is looked for\n"
+           "                       (default: the settings file)\n"
+           "  --settings FILE      the settings file to use instead of shelvo.ini\n"
+           "                       (SHELVO_INI or ~/.config/shelvo/shelvo.ini)\n"
+           "  --format jsonl|csv   the export format\n"
+           "  -h, --help           this text\n"
+           "\n"
+           "Messages go to standard error as \"#number text\". The exit status is 0 on\n"
+           "success, 1 when a failure was reported, 2 for a command line that cannot be used.\n";
+}
+
+int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs,
+           std::ostream& out, std::ostream& err) {
+    const CliOptions o = ParseCliArgs(args);
+    if (o.help) {
+        out << CliUsage();
+        return kCliOk;
+    }
+    if (!o.error.empty()) {
+        err << "shelvo-cli: " << o.error << "\nTry 'shelvo-cli --help'.\n";
+        return kCliUsage;
+    }
+
+    Settings settings =
+        o.settingsFile.empty() ? Settings(fs) : Settings(ProfileFile(o.settingsFile, fs));
+    settings.ReadStartupSettings(host);
+
+    MessageReporter messages(host);
+    CatalogState state;
+    std::int16_t suspected = 0;
+    ReaderEnv env{host,
+                  messages,
+                  fs,
+                  o.tapcis.value_or(settings.Record.TapCIS == 1),
+                  o.sectionDir.value_or(settings.Record.SectionDir),
+                  suspected,
+                  nullptr};
+    const int reportedBefore = host.reported();
+    if (!ReadCatalog(state, env, o.catalog)) return kCliFailed;
+
+    if (o.command == CliCommand::Info) {
+        out << FormatSummary(o.catalog, SummarizeCatalog(state, suspected != 0));
+    } else {
+        if (o.format == ExportFormat::Csv) out << ExportCsvHeader();
+        for (std::int32_t i = 0; i < state.entries.count(); ++i) {
+            const ExportRecord r = MakeExportRecord(state, *state.entries.at(i));
+            out << (o.format == ExportFormat::Csv ? ExportCsvLine(r) : ExportJsonLine(r));
+        }
+    }
+    out.flush();
+    if (!out) {
+        err << "shelvo-cli: the output could not be written\n";
+        return kCliFailed;
+    }
+    // A message during a read that still succeeded (a section file that could not be loaded
+    // for lack of memory) is a failure for a script too.
+    return host.reported() == reportedBefore ? kCliOk : kCliFailed;
+}
+
+}  // namespace shelvo

@@ -1,0 +1,200 @@
+#include "catfile/CatalogExport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "catfile/SectionFile.h"
+
+namespace shelvo {
+
+namespace {
+
+// Unicode code points of the bytes 0x80 to 0x9F in Windows-1252.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char32_t codePoint(unsigned char c) {
+    return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char32_t>(c);
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string text(const char* line) { return line ? std::string(line) : std::string(); }
+
+std::string jsonOrNull(const char* line) { return line ? JsonString(line) : "null"; }
+
+bool isDate(const std::string& date) {
+    return date.size() == 6 && date != "000100" &&
+           std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) appendUtf8(out, codePoint(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string JsonString(std::string_view bytes) {
+    std::string out = "\"";
+    for (char ch : bytes) {
+        const char32_t cp = codePoint(static_cast<unsigned char>(ch));
+        switch (cp) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
+                    char esc[8];
+                    std::snprintf(esc, sizeof esc, "\\u%04X", static_cast<unsigned>(cp));
+                    out += esc;
+                } else {
+                    appendUtf8(out, cp);
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string CsvField(std::string_view bytes) {
+    const std::string utf8 = Cp1252ToUtf8(bytes);
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+    std::string out = "\"";
+    for (char c : utf8) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+ExportRecord MakeExportRecord(const CatalogState& state, TCatObject& entry) {
+    if (!entry.Parsed) entry.Parse();
+    ExportRecord r;
+    r.seqNo = entry.SeqNo;
+    r.session = entry.SessionNo;
+    r.library = entry.LibNo;
+    if (const TLibObject* lib = state.libraries.at(entry.LibNo)) r.libraryName = &lib->name();
+    r.hasLibField = entry.HasLibField != 0;
+    r.idLine = entry.Lines[1];
+    r.fileName = entry.FileName;
+    r.sizeText = entry.SizeText;
+    r.fileDate = entry.FileDate;
+    r.parenDate = entry.ParenDate;
+    r.title = entry.Lines[4];
+    r.keywords = entry.Lines[5];
+    r.keywords2 = entry.Lines[6];
+    r.description = entry.Lines[7];
+    return r;
+}
+
+std::string ExportJsonLine(const ExportRecord& r) {
+    std::string out = "{\"seq\":" + std::to_string(r.seqNo);
+    out += ",\"session\":" + std::to_string(r.session);
+    out += ",\"library\":" + std::to_string(r.library);
+    out += ",\"library_name\":" + (r.libraryName ? JsonString(*r.libraryName) : "null");
+    out += ",\"has_lib_field\":";
+    out += r.hasLibField ? "true" : "false";
+    out += ",\"id\":" + jsonOrNull(r.idLine);
+    out += ",\"file_name\":" + JsonString(r.fileName);
+    out += ",\"size\":" + JsonString(r.sizeText);
+    out += ",\"file_date\":" + JsonString(r.fileDate);
+    out += ",\"paren_date\":" + JsonString(r.parenDate);
+    out += ",\"title\":" + jsonOrNull(r.title);
+    out += ",\"keywords\":" + jsonOrNull(r.keywords);
+    out += ",\"keywords2\":" + jsonOrNull(r.keywords2);
+    out += ",\"description\":" + jsonOrNull(r.description);
+    out += "}\n";
+    return out;
+}
+
+std::string ExportCsvHeader() {
+    return "seq,session,library,library_name,has_lib_field,id,file_name,size,file_date,"
+           "paren_date,title,keywords,keywords2,description\r\n";
+}
+
+std::string ExportCsvLine(const ExportRecord& r) {
+    std::string out = std::to_string(r.seqNo) + "," + std::to_string(r.session) + "," +
+                      std::to_string(r.library) + ",";
+    out += (r.libraryName ? CsvField(*r.libraryName) : std::string()) + ",";
+    out += r.hasLibField ? "1," : "0,";
+    for (const std::string& field :
+         {text(r.idLine), r.fileName, r.sizeText, r.fileDate, r.parenDate, text(r.title),
+          text(r.keywords), text(r.keywords2)}) {
+        out += CsvField(field) + ",";
+    }
+    out += CsvField(text(r.description)) + "\r\n";
+    return out;
+}
+
+CatalogSummary SummarizeCatalog(const CatalogState& state, bool suspectedCorruption) {
+    CatalogSummary s;
+    s.entries = state.entries.count();
+    s.sessionHeaders = state.sessions.count();
+    s.suspectedCorruption = suspectedCorruption;
+    std::set<std::int32_t> sessions;
+    std::map<int, std::int32_t> libraries;
+    for (std::int32_t i = 0; i < s.entries; ++i) {
+        TCatObject* e = state.entries.at(i);
+        if (!e->Parsed) e->Parse();
+        sessions.insert(e->SessionNo);
+        ++libraries[e->LibNo];
+        const std::string date = e->ParenDate;
+        if (isDate(date)) {
+            if (s.firstDate.empty() || date < s.firstDate) s.firstDate = date;
+            if (s.lastDate.empty() || date > s.lastDate) s.lastDate = date;
+        }
+    }
+    s.sessions = static_cast<std::int32_t>(sessions.size());
+    for (const auto& [number, count] : libraries) {
+        std::string name = LibraryName(state, number);
+        // The notes for a missing name start with blanks meant for the status bar.
+        const std::size_t first = name.find_first_not_of(' ');
+        name.erase(0, first == std::string::npos ? name.size() : first);
+        s.libraries.push_back({number, name, count});
+    }
+    return s;
+}
+
+std::string FormatSummary(const std::string& fileName, const CatalogSummary& s) {
+    std::string out = "Catalog: " + fileName + "\n";
+    out += "Entries: " + std::to_string(s.entries) + "\n";
+    out += "Sessions: " + std::to_string(s.sessions) + "\n";
+    if (s.sessionHeaders > 0) out += "Session headers: " + std::to_string(s.sessionHeaders) + "\n";
+    out += "Libraries: " + std::to_string(s.libraries.size()) + "\n";
+    for (const auto& lib : s.libraries) {
+        out += "  " + std::to_string(lib.number) + "  " + Cp1252ToUtf8(lib.name) + "  (" +
+               std::to_string(lib.entries) + (lib.entries == 1 ? " entry)\n" : " entries)\n");
+    }
+    out += "Suspected corruption: ";
+    out += s.suspectedCorruption ? "yes\n" : "no\n";
+    out += "First date: " + (s.firstDate.empty() ? std::string("none") : s.firstDate) + "\n";
+    out += "Last date: " + (s.lastDate.empty() ? std::string("none") : s.lastDate) + "\n";
+    return out;
+}
+
+}  // namespace shelvo

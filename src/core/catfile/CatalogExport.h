@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/CatalogState.h"
+
+namespace shelvo {
+
+// Catalog bytes are Windows-1252; the five bytes that code page leaves undefined become the
+// control characters of the same number, so nothing is lost.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// A JSON string literal (quotes included) of the bytes, as UTF-8 with every control
+// character escaped.
+std::string JsonString(std::string_view bytes);
+
+// One CSV field: UTF-8, quoted (with doubled quotes) when it holds a comma, a quote, CR or LF.
+std::string CsvField(std::string_view bytes);
+
+// The fields of one entry as the export writes them; an entry is parsed first if it was not.
+// Lines the entry does not have are absent (null in JSON, empty in CSV).
+struct ExportRecord {
+    std::int32_t seqNo = 0;
+    std::int32_t session = 0;
+    int library = 0;
+    const std::string* libraryName = nullptr;  // null when the section file names none
+    bool hasLibField = false;
+    const char* idLine = nullptr;
+    std::string fileName;
+    std::string sizeText;
+    std::string fileDate;
+    std::string parenDate;
+    const char* title = nullptr;
+    const char* keywords = nullptr;
+    const char* keywords2 = nullptr;
+    const char* description = nullptr;
+};
+
+ExportRecord MakeExportRecord(const CatalogState& state, TCatObject& entry);
+
+// One JSON object on one line, ended by "\n".
+std::string ExportJsonLine(const ExportRecord& record);
+// The CSV header row and one CSV row, each ended by CR LF.
+std::string ExportCsvHeader();
+std::string ExportCsvLine(const ExportRecord& record);
+
+// What "info" tells about a loaded catalog.
+struct CatalogSummary {
+    struct Library {
+        int number;
+        std::string name;  // the name, or why there is none
+        std::int32_t entries;
+    };
+    std::int32_t entries = 0;
+    std::int32_t sessions = 0;        // capture sessions that hold entries
+    std::int32_t sessionHeaders = 0;  // WinCIS session header lines
+    std::vector<Library> libraries;   // the libraries the entries belong to, by number
+    bool suspectedCorruption = false;
+    std::string firstDate;            // earliest and latest dates (YYMMDD), empty when none
+    std::string lastDate;
+};
+
+// Parses every entry that is not parsed yet.
+CatalogSummary SummarizeCatalog(const CatalogState& state, bool suspectedCorruption);
+std::string FormatSummary(const std::string& fileName, const CatalogSummary& summary);
+
+}  // namespace shelvo

@@ -1,0 +1,49 @@
+#include "catfile/CliHost.h"
+
+namespace shelvo {
+
+namespace {
+
+class SilentProgress : public ProgressDialog {
+public:
+    void setCaption(const std::string&) override {}
+    void setLine(ProgressLine, const std::string&) override {}
+    void disableCancel() override {}
+    bool cancelRequested() const override { return false; }
+    void close() override {}
+};
+
+}  // namespace
+
+std::string FormatCliMessage(const std::string& text, const std::string& caption) {
+    const std::size_t hash = caption.rfind('#');
+    std::string body = text;
+    const std::size_t tail = body.rfind("\r\r");
+    if (tail != std::string::npos) body.erase(tail);
+    while (!body.empty() && body.back() == '\r') body.pop_back();
+
+    std::string out = hash == std::string::npos ? std::string("#?") : caption.substr(hash);
+    out += ' ';
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '\r') {
+            out += body[i];
+        } else if (i == 0 || body[i - 1] != '\r') {
+            out += " / ";
+        }
+    }
+    return out;
+}
+
+int CliHost::messageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                        MsgIcon) {
+    ++reported_;
+    err_ << FormatCliMessage(text, caption) << '\n';
+    err_.flush();
+    return buttons == MsgButtons::Ok ? kIdOk : kIdCancel;
+}
+
+std::unique_ptr<ProgressDialog> CliHost::createProgress() {
+    return std::make_unique<SilentProgress>();
+}
+
+}  // namespace shelvo

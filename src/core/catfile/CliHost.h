@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "shell/Host.h"
+
+namespace shelvo {
+
+// "#code text" for the command line: the message's lines joined with " / ", without the
+// closing line ("Canceling operation.") that only makes sense beside an OK button.
+std::string FormatCliMessage(const std::string& text, const std::string& caption);
+
+// The host of shelvo-cli: messages go to a stream in the program's own words, every box is
+// answered at once (OK, or Cancel/No for a question), progress and pumping do nothing.
+class CliHost : public Host {
+public:
+    explicit CliHost(std::ostream& err) : err_(err) {}
+
+    int messageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                   MsgIcon icon) override;
+    void beep(MsgIcon) override {}
+    std::unique_ptr<ProgressDialog> createProgress() override;
+    void pumpMessages() override {}
+    void requestQuit() override { quitRequested_ = true; }
+    bool openHelp(int) override { return false; }
+    void closeHelp() override {}
+    void setClipboardText(const std::string&) override {}
+
+    // How many messages were reported: any of them makes the command fail.
+    int reported() const { return reported_; }
+
+private:
+    std::ostream& err_;
+    int reported_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace shelvo
