@@ -24,8 +24,13 @@ public:
 
     // Stores after the last used slot, growing when needed.
     void add(T* obj) { addAt(obj, lastUsed_ + 1); }
-    // Stores at index, growing to cover it; an object already there is destroyed.
+    // Stores at index, growing to cover it; an object already there is destroyed. A negative
+    // index stores nothing (the object is destroyed when the array owns its elements).
     void addAt(T* obj, std::int32_t index) {
+        if (index < 0) {
+            if (owns_) delete obj;
+            return;
+        }
         grow(index);
         T*& slot = slots_[static_cast<std::size_t>(index)];
         if (slot) {
@@ -37,7 +42,11 @@ public:
         if (index > lastUsed_) lastUsed_ = index;
     }
     // Overwrites a slot without destroying what was there (ownership off only).
-    void putAt(T* obj, std::int32_t index) { slots_[static_cast<std::size_t>(index)] = obj; }
+    // An index outside the range is ignored.
+    void putAt(T* obj, std::int32_t index) {
+        if (index < 0 || index > upperBound()) return;
+        slots_[static_cast<std::size_t>(index)] = obj;
+    }
     // The object at index, or null for an empty slot or an index outside the range.
     T* at(std::int32_t index) const {
         if (index < 0 || index > upperBound()) return nullptr;
