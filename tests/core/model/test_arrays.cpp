@@ -131,5 +131,22 @@ TEST(ObjArray, IndexOutsideTheRangeReadsEmpty)
     EXPECT_EQ(sessions.at(0)->title(), "Session\r\n");
 }
 
+TEST(ObjArray, ANegativeOrOutOfRangeIndexStoresNothing)
+{
+    int destroyed = 0;
+    ObjArray<Probe> array(5, 5);
+    array.addAt(new Probe(destroyed), -1);
+    EXPECT_EQ(destroyed, 1) << "an owned object given a negative index is destroyed";
+    EXPECT_EQ(array.count(), 0);
+    EXPECT_EQ(array.upperBound(), 5);
+
+    Probe kept(destroyed);
+    array.ownsElements(false);
+    array.putAt(&kept, 6);
+    array.putAt(&kept, -1);
+    EXPECT_EQ(array.upperBound(), 5);
+    for (int i = 0; i <= 5; ++i) EXPECT_EQ(array.at(i), nullptr) << "index " << i;
+}
+
 }  // namespace
 }  // namespace shelvo
