@@ -296,3 +296,21 @@ TEST_F(OpenTest, ProgressAndStatusDuringTheRead) {
 
 }  // namespace
 }  // namespace shelvo::test
+
+namespace shelvo::test {
+namespace {
+
+TEST(LibraryStatusTest, TheStatusBarNamesTheCurrentEntrysLibrary) {
+    ScratchDir sections;
+    sections.write("forum.sec", "Header\r\nLibraries Available:\r\n 1 General Help\r\n");
+    Harness h("[Startup]\nSectionPath=" + sections.path() + "\n");
+    std::string text =
+        "LIB 1\r\n!LONG!\r\n" + entryRecord(1, 1) + entryRecord(2, 7) + "LIB 1 !\b\r\n\r\n";
+    h.open(h.dir.write("forum.cat", text));
+    EXPECT_EQ(h.view.status(1, 1), "General Help");
+    h.main.dispatch(kCmdPageDown);
+    EXPECT_EQ(h.view.status(1, 1), "  Lib name not found");
+}
+
+}  // namespace
+}  // namespace shelvo::test
