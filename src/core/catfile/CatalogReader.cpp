@@ -20,14 +20,18 @@ constexpr std::string_view kShortMarker = "!SHORT!";
 // every byte of a piece is walked, and the only look-ahead ("!SHORT!") cannot match a
 // damaged byte either way.
 int cleanChunk(char* data, std::size_t length) {
-    int damaged = 0;
+    // Written without branches so that the compiler can work on many bytes at a time: this
+    // loop sees every byte of the file.
+    auto* bytes = reinterpret_cast<unsigned char*>(data);
+    unsigned damaged = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(data[i]);
-        const bool bad = (c < 0x20 && c != '\r' && c != '\n' && c != 0x08) || c > 0x7E;
-        data[i] = bad ? ' ' : static_cast<char>(c);
-        damaged += bad ? 1 : 0;
+        const unsigned char c = bytes[i];
+        const unsigned char allowed = static_cast<unsigned char>(
+            (static_cast<unsigned char>(c - 0x20) < 0x5F) | (c == '\r') | (c == '\n') | (c == 0x08));
+        bytes[i] = allowed ? c : static_cast<unsigned char>(' ');
+        damaged += allowed ^ 1u;
     }
-    return damaged;
+    return static_cast<int>(damaged);
 }
 
 // Digits from text on, after leading blanks; 0 when there are none. Library numbers stay
