@@ -83,7 +83,8 @@ TMainWindow::TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& f
       dialogs_(dialogs),
       fs_(fs),
       reporter_(host),
-      catWindow_(*this) {}
+      catWindow_(*this),
+      startDirectory_(fs.currentDirectory()) {}
 
 // ---- Start-up and closing -----------------------------------------------------------------
 
@@ -125,6 +126,11 @@ void TMainWindow::setCommandLine(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         if (!CommandLine.empty()) CommandLine += ' ';
         CommandLine += argument;
+    }
+    // Start-up moves into the catalog directory, so a relative name given on the command line
+    // is taken from the directory the program was started in.
+    if (!CommandLine.empty() && CommandLine[0] != '/' && !startDirectory_.empty()) {
+        CommandLine = startDirectory_ + (startDirectory_.back() == '/' ? "" : "/") + CommandLine;
     }
 }
 

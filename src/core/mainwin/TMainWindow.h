@@ -140,6 +140,7 @@ private:
     std::map<int, bool> enabled_;
     std::map<int, bool> checked_;
     bool closeAgreed_ = false;
+    std::string startDirectory_;  // where the program was started, before set-up moved
 };
 
 }  // namespace shelvo

@@ -69,6 +69,22 @@ TEST(StartUpTest, CommandLineArgumentsAreJoinedIntoOnePath) {
     EXPECT_EQ(h.state().entries.count(), 2);
 }
 
+// Set-up moves into the catalog directory before the command line is opened.
+TEST(StartUpTest, ARelativeCommandLineNameMeansTheStartDirectory) {
+    ScratchDir start;
+    ScratchDir store;
+    std::string path = start.write("rel.cat", tapcisCatalog({2}));
+    std::filesystem::current_path(start.path());
+    Harness h("[Startup]\nCatPath=" + store.path() + "\n");
+    EXPECT_EQ(std::filesystem::current_path().string(), store.path());
+
+    h.main.setCommandLine({"rel.cat"});
+    EXPECT_EQ(h.main.CommandLine, path);
+    h.main.dispatch(kCmdOpenCommandLine);
+    EXPECT_TRUE(h.host.boxes.empty());
+    EXPECT_EQ(h.state().entries.count(), 2);
+}
+
 // Opening 1 to 5 catalogs and then the third again, place by place.
 TEST(RecentFilesTest, ListFollowsOpensAndReopens) {
     Harness h;
