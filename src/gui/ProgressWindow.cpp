@@ -1,5 +1,6 @@
 #include "ProgressWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -80,9 +81,14 @@ void ProgressWindow::disableCancel() { cancel_->setEnabled(false); }
 void ProgressWindow::finish() {
     if (finished_) return;
     finished_ = true;
-    // The owner first, so that it is usable again before this window goes away.
+    // The owner first, so that it is usable again before this window goes away; it also
+    // takes the keyboard back, which would otherwise stay with no window at all.
+    const bool wasActive = isActiveWindow();
     if (owner_ && ownerWasEnabled_) owner_->setEnabled(true);
     hide();
+    if (owner_ && ownerWasEnabled_ && (wasActive || !QApplication::activeWindow())) {
+        owner_->activateWindow();
+    }
 }
 
 void ProgressWindow::requestCancel() {

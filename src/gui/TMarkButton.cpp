@@ -37,13 +37,9 @@ void TMarkButton::mousePressEvent(QMouseEvent* event) {
     press();
 }
 
-// The second press of a double click arrives as a double click: it counts as a press too,
-// so a double click toggles twice.
-void TMarkButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-    event->accept();
-    press();
-}
+// The second press of a double click arrives as a press followed by a double-click event;
+// the press already counted, so a double click toggles twice and no more.
+void TMarkButton::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void TMarkButton::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 

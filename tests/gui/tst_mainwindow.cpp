@@ -1,0 +1,443 @@
+// The main window on screen: menu, keys, action bar, recent files, help mode, Copy, closing,
+// the entry display and the mark buttons, driven through the widgets a person uses.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "CatalogView.h"
+#include "MainWindow.h"
+#include "TActBar.h"
+#include "TMarkButton.h"
+#include "TSBBar.h"
+#include "shell/CommandIds.h"
+
+using namespace shelvo;
+
+namespace {
+
+// Owns the waiting handlers of one test, so none outlives the test it was made for.
+QObject* modalGuard = nullptr;
+
+// Handles the next modal window (a message box or dialog) once it is shown.
+void onNextModal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer(modalGuard);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(w);
+        }
+    });
+    timer->start();
+}
+
+// Presses a standard button of the next message box and keeps its text.
+void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr) {
+    onNextModal([button, text](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) return;
+        if (text) *text = box->text();
+        box->button(button)->click();
+    });
+}
+
+const char* const kCatalog =
+    "LIB 3\r\n!LONG!\r\n\r\n"
+    "[72241,1234]  Lib: 3\r\n"
+    "PKZ204G.EXE/Bin  Bytes: 202574, Count: 4512, 01-Feb-93(05-Mar-93)\r\n\r\n"
+    "   Title   : PKZIP 2.04g file compression utility\r\n"
+    "   Keywords: PKZIP ZIP COMPRESSION ARCHIVE\r\n\r\n"
+    "   The shareware release & more.\r\n   Second line of the description.\r\n\r\n"
+    "[76703,4354]  Lib: 3\r\n"
+    "LIST90H.ZIP/Bin  Bytes: 98304, Count: 1210, 12-Jan-93\r\n\r\n"
+    "   Title   : LIST 9.0h file viewer\r\n"
+    "   Keywords: LIST VIEWER BROWSE TEXT\r\n\r\n"
+    "   Vernon Buerg's LIST, the text file viewer.\r\n\r\n"
+    "LIB 3 !\b\r\n";
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        modalGuard = new QObject;
+        dir = std::make_unique<QTemporaryDir>();
+        qputenv("SHELVO_INI", (dir->path() + "/shelvo.ini").toLocal8Bit());
+        window = std::make_unique<MainWindow>(realFileSystem());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() {
+        delete modalGuard;
+        modalGuard = nullptr;
+        window.reset();
+        dir.reset();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void menuHasEveryItemWithItsTextAndName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("command");
+        const struct {
+            const char* name;
+            const char* text;
+            int command;
+        } items[] = {
+            {"actionOpen", "&Open...", kCmdOpen},
+            {"actionSave", "&Save", kCmdSave},
+            {"actionSaveAs", "Save &As...", kCmdSaveAs},
+            {"actionWriteDL", "&Write D/L File", kCmdWriteDL},
+            {"actionFileList", "File List", kCmdFileList},
+            {"actionExit", "E&xit", kCmdExit},
+            {"actionCopy", "&Copy\tCtrl+C", kCmdCopy},
+            {"actionFind", "&Find...", kCmdFind},
+            {"actionSearchAgain", "S&earch again\tF3", kCmdSearchAgain},
+            {"actionMarkDownload", "&Download\tIns", kCmdMarkDownload},
+            {"actionMarkDelete", "D&elete\tDel", kCmdMarkDelete},
+            {"actionSortStandard", "&Standard", kCmdSortStandard},
+            {"actionSortDate", "&Date", kCmdSortDate},
+            {"actionSortFilename", "&Filename", kCmdSortFilename},
+            {"actionSortLibrary", "&Library", kCmdSortLibrary},
+            {"actionConfigure", "&Configure...", kCmdConfigure},
+            {"actionHelpIndex", "&Index\tF1", kCmdHelpIndex},
+            {"actionHelpKeyboard", "&Keyboard", kCmdHelpKeyboard},
+            {"actionHelpCommands", "&Commands", kCmdHelpCommands},
+            {"actionHelpProcedures", "&Procedures", kCmdHelpProcedures},
+            {"actionAbout", "&About...", kCmdAbout},
+        };
+        for (const auto& i : items) QTest::newRow(i.name) << i.name << i.text << i.command;
+    }
+    void menuHasEveryItemWithItsTextAndName() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(int, command);
+        auto* a = window->findChild<QAction*>(name);
+        QVERIFY(a);
+        QCOMPARE(a->text(), text);
+        QCOMPARE(window->action(command), a);
+    }
+
+    void menuBarHasTheSevenMenus() {
+        QStringList titles;
+        for (QAction* a : window->menuBar()->actions()) titles << a->text();
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Search", "&Mark", "&View", "&Options",
+                                      "&Help"}));
+    }
+
+    void startsWithCatalogCommandsGrayedAndOnlyOpenButton() {
+        QCOMPARE(window->windowTitle(), QString("-- Shelvo --  "));
+        for (const char* name : {"actionSave", "actionSaveAs", "actionCopy", "actionFind",
+                                 "actionSearchAgain", "actionMarkDownload", "actionMarkDelete",
+                                 "actionSortStandard", "actionWriteDL", "actionFileList"}) {
+            QVERIFY2(!window->findChild<QAction*>(name)->isEnabled(), name);
+        }
+        QVERIFY(window->findChild<QAction*>("actionOpen")->isEnabled());
+        QVERIFY(window->findChild<QAction*>("actionFileList")->isVisible());
+        QVERIFY(window->actionBar()->button(kCmdOpen)->isEnabled());
+        for (int b : {kCmdWriteDL, kCmdCopy, kCmdFind, kCmdSearchAgain, kCmdFirstEntry,
+                      kCmdPrevSession, kCmdPageUp, kCmdPageDown, kCmdNextSession, kCmdLastEntry,
+                      kCmdMarkDelete, kCmdMarkDownload}) {
+            QVERIFY2(!window->actionBar()->button(b)->isEnabled(), qPrintable(QString::number(b)));
+        }
+        // The status bar's initial texts.
+        QCOMPARE(window->StatusBar->itemText(0, 0), QString("Count:"));
+        QCOMPARE(window->StatusBar->itemText(0, 1), QString("0"));
+        QCOMPARE(window->StatusBar->itemText(2, 0), QString("Session:"));
+        QCOMPARE(window->StatusBar->itemText(3, 1), QString(""));
+    }
+
+    void openingACatalogEnablesItsCommandsAndShowsItsState() {
+        const QString path = writeCatalog("one.cat");
+        open(path);
+        QCOMPARE(window->windowTitle(), "-- Shelvo --  " + path);
+        for (const char* name : {"actionSave", "actionSaveAs", "actionCopy", "actionMarkDownload",
+                                 "actionMarkDelete", "actionSortDate"}) {
+            QVERIFY2(window->findChild<QAction*>(name)->isEnabled(), name);
+        }
+        QVERIFY(!window->findChild<QAction*>("actionWriteDL")->isEnabled());
+        QVERIFY(window->findChild<QAction*>("actionSortStandard")->isChecked());
+        QVERIFY(window->actionBar()->button(kCmdPageDown)->isEnabled());
+        QVERIFY(!window->actionBar()->button(kCmdWriteDL)->isEnabled());
+        QCOMPARE(window->StatusBar->itemText(0, 3), QString("2"));
+    }
+
+    void grayedCommandsKeyDoesNothing() {
+        open(writeCatalog("one.cat"));
+        QString seen;
+        answerNextBox(QMessageBox::Ok, &seen);  // would catch a box the command must not show
+        QTest::keyClick(window.get(), Qt::Key_W, Qt::AltModifier);
+        QTest::qWait(50);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void insertMarksAndEnablesWriteDl() {
+        open(writeCatalog("one.cat"));
+        QTest::keyClick(window.get(), Qt::Key_Insert);
+        QVERIFY(window->findChild<QAction*>("actionMarkDownload")->isChecked());
+        QVERIFY(window->findChild<QAction*>("actionWriteDL")->isEnabled());
+        QVERIFY(window->actionBar()->button(kCmdWriteDL)->isEnabled());
+        QCOMPARE(window->actionBar()->markButton(kCmdMarkDownload)->state(), 1);
+        QTest::keyClick(window.get(), Qt::Key_Insert);
+        QVERIFY(!window->findChild<QAction*>("actionWriteDL")->isEnabled());
+        QCOMPARE(window->actionBar()->markButton(kCmdMarkDownload)->state(), 0);
+    }
+
+    void markButtonPressTogglesAndDoubleClickTogglesTwice() {
+        open(writeCatalog("one.cat"));
+        TMarkButton* del = window->actionBar()->markButton(kCmdMarkDelete);
+        QTest::mouseClick(del, Qt::LeftButton);
+        QCOMPARE(del->state(), 1);
+        QVERIFY(window->findChild<QAction*>("actionMarkDelete")->isChecked());
+        QCOMPARE(window->core().catWindow().State.DeleteCount, 1);
+        QTest::mouseDClick(del, Qt::LeftButton);
+        QCOMPARE(del->state(), 1);
+        QCOMPARE(window->core().catWindow().State.DeleteCount, 1);
+        QCOMPARE(window->core().catWindow().State.entries.at(
+                     window->core().catWindow().State.CurIndex)->DeleteMark, 1);
+        // The focus never stays on the bar.
+        QVERIFY(!window->actionBar()->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    void disabledMarkButtonKeepsItsDrawingAndIgnoresClicks() {
+        TMarkButton* dl = window->actionBar()->markButton(kCmdMarkDownload);
+        dl->setEnabled(true);
+        QImage enabledLook = dl->grab().toImage();
+        dl->setEnabled(false);
+        QCOMPARE(dl->grab().toImage(), enabledLook);
+        QTest::mouseClick(dl, Qt::LeftButton);
+        QCOMPARE(dl->state(), 0);
+    }
+
+    void markButtonDownDrawsCaptionInMarkColour() {
+        TMarkButton* dl = window->actionBar()->markButton(kCmdMarkDownload);
+        dl->setMarkColor(QColor(255, 0, 0));
+        dl->SetState(1);
+        QImage down = dl->grab().toImage();
+        bool red = false;
+        for (int y = 0; y < down.height() && !red; ++y) {
+            for (int x = 0; x < down.width() && !red; ++x) {
+                QColor c = down.pixelColor(x, y);
+                red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        }
+        QVERIFY(red);
+        dl->SetState(0);
+        QImage up = dl->grab().toImage();
+        QVERIFY(up != down);
+    }
+
+    void pictureButtonSendsItsCommand() {
+        open(writeCatalog("one.cat"));
+        const int before = window->core().catWindow().State.CurIndex;
+        auto* first = qobject_cast<QAbstractButton*>(window->actionBar()->button(kCmdFirstEntry));
+        QTest::mouseClick(first, Qt::LeftButton);
+        QCOMPARE(window->core().catWindow().State.CurIndex, 0);
+        Q_UNUSED(before);
+        QVERIFY(!window->actionBar()->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    void recentFilesFollowOpensAndReopens() {
+        QStringList paths;
+        for (int i = 1; i <= 5; ++i) paths << writeCatalog(QString("c%1.cat").arg(i));
+        QVERIFY(window->recentActions().empty());
+        open(paths[0]);
+        QCOMPARE(recentTexts(), QStringList({"&1 " + paths[0]}));
+        QVERIFY(!window->findChild<QAction*>("actionFileList")->isVisible());
+        for (int i = 1; i < 5; ++i) open(paths[i]);
+        // The fifth catalog dropped the first.
+        QCOMPARE(recentTexts(), QStringList({"&1 " + paths[4], "&2 " + paths[3],
+                                             "&3 " + paths[2], "&4 " + paths[1]}));
+        // Reopening the third place moves it first; place 4 stays.
+        window->findChild<QAction*>("actionRecent3")->trigger();
+        QCOMPARE(recentTexts(), QStringList({"&1 " + paths[2], "&2 " + paths[4],
+                                             "&3 " + paths[3], "&4 " + paths[1]}));
+        QCOMPARE(window->windowTitle(), "-- Shelvo --  " + paths[2]);
+        // The items sit between the File menu's separators, in place of "File List".
+        QMenu* file = window->findChild<QMenu*>("menuFile");
+        QList<QAction*> acts = file->actions();
+        int at = acts.indexOf(window->findChild<QAction*>("actionRecent1"));
+        QVERIFY(at > 0 && acts[at - 1]->isSeparator());
+    }
+
+    void f1OnHighlightedItemShowsItsTopicInstead() {
+        open(writeCatalog("one.cat"));
+        QMenu* file = window->findChild<QMenu*>("menuFile");
+        file->popup(window->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(file));
+        file->setActiveAction(window->findChild<QAction*>("actionSave"));
+        QString seen;
+        answerNextBox(QMessageBox::Ok, &seen);  // Save must not run (it would show a box)
+        QTest::keyClick(file, Qt::Key_F1);
+        QTRY_VERIFY(window->host().helpWindow() && window->host().helpWindow()->isVisible());
+        QCOMPARE(window->host().helpWindow()->source().fragment(), QString("topic-267"));
+        QVERIFY(!file->isVisible());
+        QTest::qWait(30);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen));
+        QCOMPARE(window->core().HelpMode, 0);
+    }
+
+    void f1OnAGrayedItemOpensNothing() {
+        QMenu* file = window->findChild<QMenu*>("menuFile");
+        file->popup(window->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(file));
+        file->setActiveAction(window->findChild<QAction*>("actionSave"));
+        QTest::keyClick(file, Qt::Key_F1);
+        QTest::qWait(30);
+        QVERIFY(!window->host().helpWindow());
+        QCOMPARE(window->core().HelpMode, 0);
+    }
+
+    void helpMenuOpensItsTopics() {
+        window->findChild<QAction*>("actionHelpKeyboard")->trigger();
+        QVERIFY(window->host().helpWindow());
+        QCOMPARE(window->host().helpWindow()->source().fragment(), QString("topic-277"));
+    }
+
+    void copyPutsTheEntryOnTheClipboard() {
+        open(writeCatalog("one.cat"));
+        QTest::keyClick(window.get(), Qt::Key_Home, Qt::ControlModifier);
+        window->findChild<QAction*>("actionCopy")->trigger();
+        const QString text = QGuiApplication::clipboard()->text();
+        QVERIFY2(text.startsWith("[72241,1234]  Lib: 3\nPKZ204G.EXE/Bin"), qPrintable(text));
+        QVERIFY(text.contains("   Title   : PKZIP 2.04g file compression utility\n"));
+        QVERIFY(text.contains("The shareware release & more.\n   Second line"));
+        QVERIFY(!text.contains('\r'));
+    }
+
+    void closingAsksAboutMarksAndMayBeRefused() {
+        open(writeCatalog("one.cat"));
+        QTest::keyClick(window.get(), Qt::Key_Delete);
+        QCOMPARE(window->core().catWindow().State.DeleteCount, 1);
+        QString asked;
+        answerNextBox(QMessageBox::Cancel, &asked);
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QVERIFY2(asked.contains("Items marked for deletion"), qPrintable(asked));
+        answerNextBox(QMessageBox::No);
+        QVERIFY(window->close());
+    }
+
+    void closingWithoutMarksClosesAndClosesHelp() {
+        window->findChild<QAction*>("actionHelpIndex")->trigger();
+        QVERIFY(window->host().helpWindow());
+        QVERIFY(window->close());
+        QVERIFY(!window->host().helpWindow());
+    }
+
+    void displayDrawsEachLineInItsGroupsColour() {
+        ColorTable& colors = window->core().settings().Colors;
+        colors[kColorWorkspace] = 0x00FFFF;     // yellow
+        colors[kColorIDLine] = 0x0000FF;        // red
+        colors[kColorFileLine] = 0x00FF00;      // green
+        colors[kColorTitleLine] = 0xFF0000;     // blue
+        colors[kColorKeysLine] = 0xFF00FF;      // magenta
+        colors[kColorDescriptionLine] = 0x000000;
+        open(writeCatalog("one.cat"));
+        QTest::keyClick(window.get(), Qt::Key_Home, Qt::ControlModifier);
+        window->resize(700, 400);
+        QImage img = window->catalogView()->viewport()->grab().toImage();
+        const int h = window->catalogMetrics().lineHeight;
+        struct Band {
+            int line;
+            QColor color;
+        } bands[] = {{1, Qt::red},  {2, Qt::green},  {4, Qt::blue},
+                     {5, Qt::magenta}, {7, Qt::black}, {8, Qt::black}};
+        for (const Band& b : bands) {
+            QVERIFY2(bandHas(img, (b.line - 1) * h, h, b.color),
+                     qPrintable(QString("line %1 lacks %2").arg(b.line).arg(b.color.name())));
+        }
+        QVERIFY2(!bandHas(img, 0, h, Qt::green), "line 1 drawn in the file colour");
+        QVERIFY2(!bandHas(img, 3 * h, h, Qt::red), "the title drawn in the id colour");
+        // Lines 3 and 6 are empty; below the description only the workspace shows.
+        QVERIFY(!bandHas(img, 2 * h, h, Qt::green));
+        QVERIFY(!bandHas(img, 9 * h, img.height() - 9 * h, Qt::black));
+        QCOMPARE(img.pixelColor(img.width() - 2, img.height() - 2), QColor(Qt::yellow));
+        // The text starts one average character width in.
+        const int a = window->catalogMetrics().avgCharWidth;
+        QVERIFY(!columnHas(img, 0, a - 1, 0, h, Qt::red));
+    }
+
+    void displayShowsNothingWithoutAnEntry() {
+        QImage img = window->catalogView()->viewport()->grab().toImage();
+        QColor ws = CatalogView::toQColor(window->core().settings().Colors[kColorWorkspace]);
+        for (int y = 0; y < img.height(); y += 3) {
+            for (int x = 0; x < img.width(); x += 3) {
+                QVERIFY(img.pixelColor(x, y) == ws);
+            }
+        }
+    }
+
+    void windowCannotShrinkBelowMinimum() {
+        window->resize(200, 100);
+        QVERIFY(window->width() >= 300);
+        QVERIFY(window->height() >= 150);
+    }
+
+    void aboutShowsNameAndVersion() {
+        QString caption, version;
+        onNextModal([&](QWidget* w) {
+            caption = w->windowTitle();
+            if (auto* v = w->findChild<QLabel*>("version")) version = v->text();
+            qobject_cast<QDialog*>(w)->accept();
+        });
+        window->findChild<QAction*>("actionAbout")->trigger();
+        QCOMPARE(caption, QString("-- Shelvo --"));
+        QCOMPARE(version, QString("Version 1.3B"));
+    }
+
+private:
+    QString writeCatalog(const QString& name) {
+        QFile f(dir->path() + "/" + name);
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        f.write(kCatalog);
+        return f.fileName();
+    }
+    void open(const QString& path) {
+        window->core().catWindow().OpenCatalog(path.toStdString());
+        QCOMPARE(window->core().CurrentFile, path.toStdString());
+        // The keyboard is back with the main window once the progress window has gone.
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+    }
+    QStringList recentTexts() const {
+        QStringList out;
+        for (QAction* a : window->recentActions()) out << a->text();
+        return out;
+    }
+    static bool near(const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+               std::abs(a.blue() - b.blue()) < 40;
+    }
+    static bool columnHas(const QImage& img, int x0, int x1, int y0, int height,
+                          const QColor& c) {
+        for (int y = std::max(0, y0); y < std::min(img.height(), y0 + height); ++y) {
+            for (int x = std::max(0, x0); x <= std::min(img.width() - 1, x1); ++x) {
+                if (near(img.pixelColor(x, y), c)) return true;
+            }
+        }
+        return false;
+    }
+    static bool bandHas(const QImage& img, int y0, int height, const QColor& c) {
+        return columnHas(img, 0, img.width() - 1, y0, height, c);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<MainWindow> window;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
