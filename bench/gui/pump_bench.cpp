@@ -21,6 +21,13 @@ int main(int argc, char** argv) {
     auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
     std::printf("pumpMessages x %ld: %.1f ms (%.1f ns per call)\n", kCalls, ms.count(),
                 ms.count() * 1e6 / kCalls);
+    // For comparison: what an unthrottled pump would cost per call.
+    constexpr long kRaw = 100000;
+    start = std::chrono::steady_clock::now();
+    for (long i = 0; i < kRaw; ++i) QCoreApplication::processEvents();
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+    std::printf("processEvents x %ld: %.1f ms (%.1f ns per call)\n", kRaw, ms.count(),
+                ms.count() * 1e6 / kRaw);
     progress.reset();
     return 0;
 }
