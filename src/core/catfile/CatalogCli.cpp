@@ -122,6 +122,12 @@ std::string CliUsage() {
 
 int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs,
            std::ostream& out, std::ostream& err) {
+    CatalogState state;
+    return RunCli(args, host, fs, out, err, state);
+}
+
+int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs,
+           std::ostream& out, std::ostream& err, CatalogState& state) {
     const CliOptions o = ParseCliArgs(args);
     if (o.help) {
         out << CliUsage();
@@ -137,7 +143,6 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs,
     settings.ReadStartupSettings(host);
 
     MessageReporter messages(host);
-    CatalogState state;
     std::int16_t suspected = 0;
     ReaderEnv env{host,
                   messages,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/CatalogState.h"
 #include "catfile/CliHost.h"
 #include "shell/FileSystem.h"
 
@@ -39,5 +40,9 @@ inline constexpr int kCliUsage = 2;    // the command line could not be used
 // to host (which reports them on err) and usage errors to err.
 int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs,
            std::ostream& out, std::ostream& err);
+// The same, reading into a state the caller owns (empty), so that a program about to end
+// need not free a big catalog entry by entry.
+int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs,
+           std::ostream& out, std::ostream& err, CatalogState& state);
 
 }  // namespace shelvo

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <set>
+#include <cstring>
 
 #include "catfile/SectionFile.h"
 
@@ -40,9 +39,12 @@ std::string text(const char* line) { return line ? std::string(line) : std::stri
 
 std::string jsonOrNull(const char* line) { return line ? JsonString(line) : "null"; }
 
-bool isDate(const std::string& date) {
-    return date.size() == 6 && date != "000100" &&
-           std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+// A converted date: six digits, and not the 000100 an empty date becomes.
+bool isDate(const char* date) {
+    for (int i = 0; i < 6; ++i) {
+        if (date[i] < '0' || date[i] > '9') return false;
+    }
+    return date[6] == '\0' && std::strcmp(date, "000100") != 0;
 }
 
 }  // namespace
@@ -156,26 +158,39 @@ CatalogSummary SummarizeCatalog(const CatalogState& state, bool suspectedCorrupt
     s.entries = state.entries.count();
     s.sessionHeaders = state.sessions.count();
     s.suspectedCorruption = suspectedCorruption;
-    std::set<std::int32_t> sessions;
-    std::map<int, std::int32_t> libraries;
+    // Counted in plain arrays: this loop runs once per entry of catalogs of any size.
+    std::vector<bool> sessionSeen;
+    std::vector<std::int32_t> perLibrary(kMaxLibraryNumber + 2, 0);  // -1 to 32,767
+    const char* first = nullptr;
+    const char* last = nullptr;
     for (std::int32_t i = 0; i < s.entries; ++i) {
         TCatObject* e = state.entries.at(i);
         if (!e->Parsed) e->Parse();
-        sessions.insert(e->SessionNo);
-        ++libraries[e->LibNo];
-        const std::string date = e->ParenDate;
+        if (e->SessionNo >= 0) {
+            const auto session = static_cast<std::size_t>(e->SessionNo);
+            if (session >= sessionSeen.size()) sessionSeen.resize(session + 1, false);
+            if (!sessionSeen[session]) {
+                sessionSeen[session] = true;
+                ++s.sessions;
+            }
+        }
+        if (e->LibNo >= -1) ++perLibrary[static_cast<std::size_t>(e->LibNo + 1)];
+        const char* date = e->ParenDate;
         if (isDate(date)) {
-            if (s.firstDate.empty() || date < s.firstDate) s.firstDate = date;
-            if (s.lastDate.empty() || date > s.lastDate) s.lastDate = date;
+            if (first == nullptr || std::strcmp(date, first) < 0) first = date;
+            if (last == nullptr || std::strcmp(date, last) > 0) last = date;
         }
     }
-    s.sessions = static_cast<std::int32_t>(sessions.size());
-    for (const auto& [number, count] : libraries) {
+    if (first != nullptr) s.firstDate = first;
+    if (last != nullptr) s.lastDate = last;
+    for (std::size_t slot = 0; slot < perLibrary.size(); ++slot) {
+        if (perLibrary[slot] == 0) continue;
+        const int number = static_cast<int>(slot) - 1;
         std::string name = LibraryName(state, number);
         // The notes for a missing name start with blanks meant for the status bar.
-        const std::size_t first = name.find_first_not_of(' ');
-        name.erase(0, first == std::string::npos ? name.size() : first);
-        s.libraries.push_back({number, name, count});
+        const std::size_t firstChar = name.find_first_not_of(' ');
+        name.erase(0, firstChar == std::string::npos ? name.size() : firstChar);
+        s.libraries.push_back({number, name, perLibrary[slot]});
     }
     return s;
 }
