@@ -260,11 +260,12 @@ void MainWindow::focusMainWindow() {
     setFocus(Qt::OtherFocusReason);
 }
 
+// The place is the frame's top-left corner; the size is the window's own, without the
+// frame. A window manager reports the frame only some time after the window is shown, so a
+// size with the frame would grow by the frame at every start.
 void MainWindow::placeWindow(const WindowPlacement& p) {
-    const QSize frame = frameGeometry().size() - size();
     move(p.left, p.top);
-    resize(std::max(p.width - frame.width(), minimumWidth()),
-           std::max(p.height - frame.height(), minimumHeight()));
+    resize(std::max(p.width, minimumWidth()), std::max(p.height, minimumHeight()));
     rememberPlacement();
 }
 
@@ -274,8 +275,7 @@ void MainWindow::rememberPlacement() {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
         return;
     }
-    const QRect g = frameGeometry();
-    normal_ = {g.left(), g.top(), g.width(), g.height()};
+    normal_ = {pos().x(), pos().y(), width(), height()};
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {

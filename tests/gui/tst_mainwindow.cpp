@@ -382,6 +382,18 @@ private slots:
         }
     }
 
+    void placementSurvivesARestartUnchanged() {
+        window->placeWindow({40, 50, 640, 360});
+        QTRY_COMPARE(window->size(), QSize(640, 360));
+        QVERIFY(window->close());
+        window = std::make_unique<MainWindow>(realFileSystem());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const WindowPlacement p = window->normalPlacement();
+        QCOMPARE(QRect(p.left, p.top, p.width, p.height), QRect(40, 50, 640, 360));
+        QCOMPARE(window->size(), QSize(640, 360));
+    }
+
     void windowCannotShrinkBelowMinimum() {
         window->resize(200, 100);
         QVERIFY(window->width() >= 300);
