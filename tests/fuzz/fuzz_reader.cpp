@@ -1,0 +1,77 @@
+// Reads any bytes as a catalog, under both catalog types, then parses and exports every
+// entry. The first byte chooses whether the bytes are put behind ordinary lines so that they
+// cross the boundary between two pieces of the read.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "browser/CatalogState.h"
+#include "catfile/CatalogExport.h"
+#include "catfile/CatalogReader.h"
+#include "catfile/CliHost.h"
+#include "shell/FileSystem.h"
+#include "shell/Messages.h"
+
+namespace {
+
+// A plain buffer rather than a string, so that it still exists when the exit handler that
+// removes the directory runs.
+char workDirPath[64] = "/tmp/shelvo-fuzz-reader-XXXXXX";
+
+void removeWorkDir() {
+    std::remove((std::string(workDirPath) + "/fuzz.cat").c_str());
+    std::remove(workDirPath);
+}
+
+std::string workDir() {
+    static const bool made = [] {
+        if (::mkdtemp(workDirPath) == nullptr) std::abort();
+        std::atexit(removeWorkDir);
+        return true;
+    }();
+    (void)made;
+    return workDirPath;
+}
+
+void readAs(bool tapcis, const std::string& path) {
+    std::ostream discard(nullptr);
+    shelvo::CliHost host(discard);
+    shelvo::MessageReporter messages(host);
+    shelvo::CatalogState state;
+    std::int16_t suspected = 0;
+    shelvo::ReaderEnv env{host, messages, shelvo::realFileSystem(), tapcis, workDir(),
+                          suspected, nullptr};
+    if (!shelvo::ReadCatalog(state, env, path)) return;
+    if (state.entries.isEmpty()) std::abort();  // success means entries
+    for (std::int32_t i = 0; i < state.entries.count(); ++i) {
+        shelvo::TCatObject* e = state.entries.at(i);
+        if (e == nullptr || e->SeqNo != i || e->textLength() > shelvo::kMaxEntryLength) {
+            std::abort();
+        }
+        (void)shelvo::ExportJsonLine(shelvo::MakeExportRecord(state, *e));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (!bytes.empty() && (bytes[0] & 1) != 0) {
+        // Ordinary lines that end a little before the first boundary.
+        const std::size_t shift = bytes.size() > 1 ? static_cast<unsigned char>(bytes[1]) : 0;
+        std::string pad;
+        while (pad.size() + 70 < shelvo::kChunkSize - shift) pad += std::string(68, '.') + "\r\n";
+        bytes = pad + bytes.substr(bytes.size() > 1 ? 2 : 1);
+    }
+    const std::string path = workDir() + "/fuzz.cat";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    std::fclose(f);
+    readAs(true, path);
+    readAs(false, path);
+    return 0;
+}
