@@ -61,6 +61,9 @@ TEST_F(ReaderTest, TapcisCatalogOfTwoCaptures) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(d[i].seqNo, i);
         EXPECT_EQ(d[i].hasLibField, 1);
+        const TCatObject* e = run.state.entries.at(i);
+        EXPECT_EQ(e->Lines[0][e->textLength()], '\0') << "entry text is zero-terminated";
+        EXPECT_EQ(e->Parsed, 0) << "entries are parsed only when needed";
     }
     // An entry runs to the CR of the line before the next header; the LF is left out.
     EXPECT_EQ(d[1].text.substr(0, 14), "[76703,4354]  ");
@@ -350,6 +353,23 @@ TEST_F(ReaderTest, ProgressDialogThatCannotBeCreatedGives679) {
     EXPECT_TRUE(run.state.entries.isEmpty());
     EXPECT_EQ(run.state.libraries.count(), 1) << "nothing was changed";
     EXPECT_EQ(run.corruption, 7);
+}
+
+// Claims the catalog is larger than it is, as when the file shrinks while it is read.
+class ShrinkingFileSystem : public FaultFileSystem {
+public:
+    int size(Handle h, std::int64_t& out) override {
+        const int err = FaultFileSystem::size(h, out);
+        out += 100000;
+        return err;
+    }
+};
+
+TEST_F(ReaderTest, AFileShorterThanItsSizeStillEndsTheRead) {
+    ShrinkingFileSystem fs;
+    ASSERT_TRUE(run.read(dir.copy(dataFile("twocaps.cat")), true, "/nonexistent", fs));
+    EXPECT_EQ(run.state.entries.count(), 3);
+    EXPECT_EQ(fs.calls(Op::Read), 1);
 }
 
 TEST_F(ReaderTest, CancelEmptiesAllArraysAndGives705) {
