@@ -31,22 +31,47 @@ private:
 };
 
 const char* const kWords[] = {
-    "archive", "utility", "shareware", "version", "update", "fixes", "the", "for", "with",
-    "directory", "files", "program", "disk", "memory", "printer", "modem", "driver", "screen",
-    "batch", "menu", "editor", "viewer", "compression", "network", "windows", "DOS", "runs",
-    "under", "requires", "and", "of", "a", "is", "new", "release", "registration", "support",
-    "documentation", "included", "source", "code", "Turbo", "Pascal", "C", "assembler", "fast",
-    "small", "VGA", "EGA", "mouse", "keyboard", "sound", "card", "backup", "restore", "tape",
+    "archive",   "utility",       "shareware",   "version",
+    "update",    "fixes",         "the",         "for",
+    "with",      "directory",     "files",       "program",
+    "disk",      "memory",        "printer",     "modem",
+    "driver",    "screen",        "batch",       "menu",
+    "editor",    "viewer",        "compression", "network",
+    "windows",   "DOS",           "runs",        "under",
+    "requires",  "and",           "of",          "a",
+    "is",        "new",           "release",     "registration",
+    "support",   "documentation", "included",    "source",
+    "code",      "Turbo",         "Pascal",      "C",
+    "assembler", "fast",          "small",       "VGA",
+    "EGA",       "mouse",         "keyboard",    "sound",
+    "card",      "backup",        "restore",     "tape",
 };
 const char* const kTypes[] = {"Bin", "Bin", "Bin", "Asc"};
 const char* const kExts[] = {"ZIP", "ZIP", "ZIP", "EXE", "ARC", "LZH", "TXT", "COM", "ARJ"};
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kLibraries[] = {
-    "General/Help", "New Uploads", "Utilities", "Programming", "Hardware", "Communications",
-    "Games", "Graphics", "Windows", "Disk/Hard Drive", "Printers", "Networks", "Sound/MIDI",
-    "OS/2", "Business", "Education", "Desktop Publishing", "Viruses/Security", "Text Files",
-    "Archivers", "Shells/Menus",
+    "General/Help",
+    "New Uploads",
+    "Utilities",
+    "Programming",
+    "Hardware",
+    "Communications",
+    "Games",
+    "Graphics",
+    "Windows",
+    "Disk/Hard Drive",
+    "Printers",
+    "Networks",
+    "Sound/MIDI",
+    "OS/2",
+    "Business",
+    "Education",
+    "Desktop Publishing",
+    "Viruses/Security",
+    "Text Files",
+    "Archivers",
+    "Shells/Menus",
 };
 constexpr int kLibraryCount = sizeof kLibraries / sizeof kLibraries[0];
 
@@ -73,7 +98,8 @@ std::string entry(Random& r, int library, bool damage) {
     std::snprintf(id, sizeof id, "[%d,%d]", r.between(70000, 76999), r.between(1, 4999));
     std::string t = std::string(id) + "  Lib: " + std::to_string(library) + "\r\n";
     const std::string d1 = date(r);
-    t += fileName(r) + "/" + kTypes[r.below(4)] + "  Bytes: " + std::to_string(r.between(300, 900000)) +
+    t += fileName(r) + "/" + kTypes[r.below(4)] +
+         "  Bytes: " + std::to_string(r.between(300, 900000)) +
          ", Count: " + std::to_string(r.between(0, 6000)) + ", " + d1;
     if (r.below(4) == 0) t += "(" + date(r) + ")";
     t += "\r\n\r\n   Title   : ";
@@ -89,7 +115,8 @@ std::string entry(Random& r, int library, bool damage) {
         while (static_cast<int>(line.size()) < width) line += " " + word(r);
         if (damage && r.below(40 * lines) == 0) {
             const char bad[] = {'\x1a', '\x00', '\x07', '\x82', '\xe9', '\x1b'};
-            line[static_cast<std::size_t>(r.below(static_cast<int>(line.size())))] = bad[r.below(6)];
+            line[static_cast<std::size_t>(r.below(static_cast<int>(line.size())))] =
+                bad[r.below(6)];
         }
         t += line + "\r\n";
     }
@@ -101,10 +128,20 @@ std::uint64_t parseSize(const char* text) {
     char* end = nullptr;
     std::uint64_t n = std::strtoull(text, &end, 10);
     switch (*end) {
-        case 'k': case 'K': n <<= 10; break;
-        case 'm': case 'M': n <<= 20; break;
-        case 'g': case 'G': n <<= 30; break;
-        default: break;
+        case 'k':
+        case 'K':
+            n <<= 10;
+            break;
+        case 'm':
+        case 'M':
+            n <<= 20;
+            break;
+        case 'g':
+        case 'G':
+            n <<= 30;
+            break;
+        default:
+            break;
     }
     return n;
 }

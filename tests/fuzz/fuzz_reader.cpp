@@ -42,7 +42,7 @@ void readAs(bool tapcis, const std::string& path) {
     shelvo::MessageReporter messages(host);
     shelvo::CatalogState state;
     std::int16_t suspected = 0;
-    shelvo::ReaderEnv env{host, messages, shelvo::realFileSystem(), tapcis, workDir(),
+    shelvo::ReaderEnv env{host,      messages, shelvo::realFileSystem(), tapcis, workDir(),
                           suspected, nullptr};
     if (!shelvo::ReadCatalog(state, env, path)) return;
     if (state.entries.isEmpty()) std::abort();  // success means entries
@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = workDir() + "/fuzz.cat";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) std::abort();
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        std::abort();
     std::fclose(f);
     readAs(true, path);
     readAs(false, path);

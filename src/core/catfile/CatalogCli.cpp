@@ -44,7 +44,8 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--tapcis" || arg == "--wincis") {
             const bool tapcis = arg == "--tapcis";
-            if (o.tapcis && *o.tapcis != tapcis) o.error = "--tapcis and --wincis exclude each other";
+            if (o.tapcis && *o.tapcis != tapcis)
+                o.error = "--tapcis and --wincis exclude each other";
             o.tapcis = tapcis;
         } else if (isOption(arg, "--section-dir")) {
             if (optionValue(args, i, "--section-dir", value, o.error)) o.sectionDir = value;
@@ -120,14 +121,14 @@ std::string CliUsage() {
            "success, 1 when a failure was reported, 2 for a command line that cannot be used.\n";
 }
 
-int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs,
-           std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
+           std::ostream& err) {
     CatalogState state;
     return RunCli(args, host, fs, out, err, state);
 }
 
-int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs,
-           std::ostream& out, std::ostream& err, CatalogState& state) {
+int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
+           std::ostream& err, CatalogState& state) {
     const CliOptions o = ParseCliArgs(args);
     if (o.help) {
         out << CliUsage();

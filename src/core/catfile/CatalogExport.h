@@ -59,7 +59,7 @@ struct CatalogSummary {
     std::int32_t sessionHeaders = 0;  // WinCIS session header lines
     std::vector<Library> libraries;   // the libraries the entries belong to, by number
     bool suspectedCorruption = false;
-    std::string firstDate;            // earliest and latest dates (YYMMDD), empty when none
+    std::string firstDate;  // earliest and latest dates (YYMMDD), empty when none
     std::string lastDate;
 };
 

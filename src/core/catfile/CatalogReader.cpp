@@ -26,8 +26,9 @@ int cleanChunk(char* data, std::size_t length) {
     unsigned damaged = 0;
     for (std::size_t i = 0; i < length; ++i) {
         const unsigned char c = bytes[i];
-        const unsigned char allowed = static_cast<unsigned char>(
-            (static_cast<unsigned char>(c - 0x20) < 0x5F) | (c == '\r') | (c == '\n') | (c == 0x08));
+        const unsigned char allowed =
+            static_cast<unsigned char>((static_cast<unsigned char>(c - 0x20) < 0x5F) | (c == '\r') |
+                                       (c == '\n') | (c == 0x08));
         bytes[i] = allowed ? c : static_cast<unsigned char>(' ');
         damaged += allowed ^ 1u;
     }
@@ -52,12 +53,22 @@ enum class LineKind { Ordinary, EntryStart, LibraryHeader, SessionHeader };
 class Reader {
 public:
     Reader(CatalogState& state, ReaderEnv& env, ProgressDialog& progress)
-        : state_(state), env_(env), progress_(progress),
-          libHeader_(LoadText(kTxtLibHeader)), libField_(LoadText(kTxtLibField)) {}
+        : state_(state),
+          env_(env),
+          progress_(progress),
+          libHeader_(LoadText(kTxtLibHeader)),
+          libField_(LoadText(kTxtLibField)) {}
 
     bool run(const std::string& fileName);
 
 private:
+    struct ChunkLoop {
+        bool canceled = false;
+        bool stopped = false;  // a condition the scan has reported already
+        int readError = 0;     // of a seek or read, not reported yet
+    };
+
+    ChunkLoop readChunks(FileSystem::Handle file, std::int64_t fileSize, char* buffer);
     // The position the next piece starts at, or -1 after a condition already reported.
     std::int64_t scanChunk(std::int64_t position, char* data, std::size_t length, bool last);
     LineKind kindOf(const char* line, std::size_t length) const;
@@ -76,6 +87,36 @@ private:
     const std::string libHeader_;
     const std::string libField_;
 };
+
+Reader::ChunkLoop Reader::readChunks(FileSystem::Handle file, std::int64_t fileSize, char* buffer) {
+    ChunkLoop outcome;
+    std::int64_t position = 0;
+    bool last = false;
+    while (!last) {
+        pump();
+        if (progress_.cancelRequested()) {
+            outcome.canceled = true;
+            break;
+        }
+        std::size_t got = 0;
+        outcome.readError = env_.fs.seek(file, position);
+        if (outcome.readError == 0) {
+            outcome.readError = env_.fs.read(file, buffer, kChunkSize, got);
+        }
+        if (outcome.readError != 0) break;
+        buffer[got] = '\0';
+        // A short read also ends the loop, so a file that shrinks while it is read cannot
+        // keep the reader asking for bytes that are no longer there.
+        last = position + static_cast<std::int64_t>(got) == fileSize || got < kChunkSize;
+        const std::int64_t next = scanChunk(position, buffer, got, last);
+        if (next < 0) {
+            outcome.stopped = true;
+            break;
+        }
+        position = next == position ? position + static_cast<std::int64_t>(got) : next;
+    }
+    return outcome;
+}
 
 bool Reader::run(const std::string& fileName) {
     FileSystem& fs = env_.fs;
@@ -101,35 +142,14 @@ bool Reader::run(const std::string& fileName) {
     }
 
     env_.suspectedCorruption = 0;
-    std::int64_t position = 0;
-    bool canceled = false;
-    bool stopped = false;
-    bool last = false;
-    while (!last) {
-        pump();
-        if (progress_.cancelRequested()) {
-            canceled = true;
-            break;
-        }
-        std::size_t got = 0;
-        err = fs.seek(file, position);
-        if (err == 0) err = fs.read(file, buffer.get(), kChunkSize, got);
-        if (err != 0) {
-            fs.close(file);
-            env_.messages.ReportMessage(err, fileName);
-            return false;
-        }
-        buffer[got] = '\0';
-        // A short read also ends the loop, so a file that shrinks while it is read cannot
-        // keep the reader asking for bytes that are no longer there.
-        last = position + static_cast<std::int64_t>(got) == fileSize || got < kChunkSize;
-        const std::int64_t next = scanChunk(position, buffer.get(), got, last);
-        if (next < 0) {
-            stopped = true;
-            break;
-        }
-        position = next == position ? position + static_cast<std::int64_t>(got) : next;
+    const ChunkLoop outcome = readChunks(file, fileSize, buffer.get());
+    if (outcome.readError != 0) {
+        fs.close(file);
+        env_.messages.ReportMessage(outcome.readError, fileName);
+        return false;
     }
+    const bool canceled = outcome.canceled;
+    const bool stopped = outcome.stopped;
 
     err = fs.close(file);
     buffer.reset();
@@ -173,8 +193,7 @@ LineKind Reader::kindOf(const char* line, std::size_t length) const {
     return LineKind::Ordinary;
 }
 
-std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t length,
-                               bool last) {
+std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t length, bool last) {
     const int damaged = cleanChunk(data, length);
     std::size_t lineStart = 0;
     std::size_t entryStart = kNoEntry;
@@ -275,7 +294,8 @@ bool Reader::actOnSessionHeader(const char* line, std::size_t lengthWithEnd) {
     state_.CurLibNo = 0;
     if (state_.EntriesSinceBreak > 0) sessionBroken();
     try {
-        const std::size_t keep = lengthWithEnd < kMaxSessionTitle ? lengthWithEnd : kMaxSessionTitle;
+        const std::size_t keep =
+            lengthWithEnd < kMaxSessionTitle ? lengthWithEnd : kMaxSessionTitle;
         auto session = std::make_unique<TSessionObject>(std::string(line, keep));
         state_.sessions.add(session.get());
         session.release();
@@ -319,9 +339,9 @@ bool Reader::createEntry(const char* text, std::size_t length) {
     }
 
     try {
-        auto entry = std::make_unique<TCatObject>(block.get(), state_.CurLibNo,
-                                                  state_.SessionCounter, hasLibField,
-                                                  state_.entries.count());
+        auto entry =
+            std::make_unique<TCatObject>(block.get(), state_.CurLibNo, state_.SessionCounter,
+                                         hasLibField, state_.entries.count());
         block.release();
         state_.entries.add(entry.get());
         entry.release();

@@ -32,7 +32,8 @@ std::vector<int> libsOf(const ReadRun& run) {
 }
 std::vector<std::string> titlesOf(const CatalogState& state) {
     std::vector<std::string> out;
-    for (std::int32_t i = 0; i < state.sessions.count(); ++i) out.push_back(state.sessions.at(i)->title());
+    for (std::int32_t i = 0; i < state.sessions.count(); ++i)
+        out.push_back(state.sessions.at(i)->title());
     return out;
 }
 
@@ -86,9 +87,9 @@ TEST_F(ReaderTest, ProgressDialogShowsTheReadingSteps) {
 
     ReadRun without;
     ASSERT_TRUE(without.read(cat, true, dir.path() + "/none"));
-    EXPECT_EQ(without.host.lastProgress()->history,
-              (std::vector<std::string>{"top:Sections...", "top:Sections (None)",
-                                        "middle:Catalog..."}));
+    EXPECT_EQ(
+        without.host.lastProgress()->history,
+        (std::vector<std::string>{"top:Sections...", "top:Sections (None)", "middle:Catalog..."}));
 }
 
 TEST_F(ReaderTest, TheSameFileReadAsWincisKeepsLibraryHeadersAsEntryText) {
@@ -123,8 +124,9 @@ TEST_F(ReaderTest, WincisSessionHeadersCountOnlySessionsWithEntries) {
 
 TEST_F(ReaderTest, SessionHeaderSetsLibraryZeroAndKeepsAtMost99Characters) {
     const std::string title = "<" + std::string(120, 't');
-    const std::string cat = dir.write("long.lbr", title + "\r\n[1]\r\nA.ZIP 01-Jan-93 1\r\n\r\n"
-                                                          "<x\r[2]\r\n\r\n");
+    const std::string cat = dir.write("long.lbr", title +
+                                                      "\r\n[1]\r\nA.ZIP 01-Jan-93 1\r\n\r\n"
+                                                      "<x\r[2]\r\n\r\n");
     ASSERT_TRUE(run.read(cat, false));
     EXPECT_EQ(titlesOf(run.state), (std::vector<std::string>{title.substr(0, 99), "<x\r"}));
     EXPECT_EQ(libsOf(run), (std::vector<int>{0, 0}));
@@ -148,8 +150,8 @@ TEST_F(ReaderTest, LibraryHeaderNumberComesFromTheTwoCharactersAfterLib) {
         const char* header;
         int lib;
     };
-    const Case cases[] = {{"LIB 3", 3},   {"LIB 12", 12},  {"LIB 123", 12}, {"LIB  7", 7},
-                          {"LIB 3x", 3},  {"LIB ", 0},     {"LIB x5", 0},   {"LIB 05 !", 5}};
+    const Case cases[] = {{"LIB 3", 3},  {"LIB 12", 12}, {"LIB 123", 12}, {"LIB  7", 7},
+                          {"LIB 3x", 3}, {"LIB ", 0},    {"LIB x5", 0},   {"LIB 05 !", 5}};
     for (const Case& c : cases) {
         ReadRun r;
         r.state.CurLibNo = 99;
@@ -162,8 +164,8 @@ TEST_F(ReaderTest, LibraryHeaderNumberComesFromTheTwoCharactersAfterLib) {
     for (const char* line : {"Lib 5", "LIB5", "LIBRARY 5", " LIB 5"}) {
         ReadRun r;
         r.state.CurLibNo = 99;
-        const std::string cat = dir.write("h.cat", std::string(line) + "\r\n" +
-                                                       entryText("1,1", "A.ZIP", -1) + "\r\n");
+        const std::string cat =
+            dir.write("h.cat", std::string(line) + "\r\n" + entryText("1,1", "A.ZIP", -1) + "\r\n");
         ASSERT_TRUE(r.read(cat, true)) << line;
         EXPECT_EQ(libsOf(r), std::vector<int>{99}) << line;
     }
@@ -199,9 +201,9 @@ TEST_F(ReaderTest, DamagedBytesBecomeBlanksAndMoreThanFiftySetTheFlag) {
         std::string junk;
         for (int i = 0; i < damaged - 2; ++i) junk += i % 2 ? '\x1a' : '\x00';
         ReadRun r;
-        const std::string cat = dir.write(
-            "d.cat", entryText("1,1", "A.ZIP", 1, 0, "Bad:" + junk + ":\x08:\x7f\xe9") +
-                         entryText("1,2", "B.ZIP", 1));
+        const std::string cat =
+            dir.write("d.cat", entryText("1,1", "A.ZIP", 1, 0, "Bad:" + junk + ":\x08:\x7f\xe9") +
+                                   entryText("1,2", "B.ZIP", 1));
         ASSERT_TRUE(r.read(cat, true)) << damaged;
         EXPECT_EQ(r.corruption, damaged > 50 ? 1 : 0) << damaged;
         const std::string t = r.text(0);
@@ -213,7 +215,8 @@ TEST_F(ReaderTest, DamagedBytesBecomeBlanksAndMoreThanFiftySetTheFlag) {
 
 TEST_F(ReaderTest, EntryOfAThousandCharactersLoadsOneMoreIsDropped) {
     for (std::size_t length : {999u, 1000u, 1001u}) {
-        const std::string head = "[70000,1]  Lib: 4\r\nF.ZIP/Bin  Bytes: 1, Count: 1, 01-Jan-93\r\n";
+        const std::string head =
+            "[70000,1]  Lib: 4\r\nF.ZIP/Bin  Bytes: 1, Count: 1, 01-Jan-93\r\n";
         const std::string big = head + std::string(length - head.size() - 1, 'x') + "\r";
         ASSERT_EQ(big.size(), length);
         ReadRun r;
@@ -246,8 +249,9 @@ TEST_F(ReaderTest, FilesWithoutEntriesGive697) {
         r.state.SessionCounter = 3;
         EXPECT_FALSE(r.read(dir.write("e.cat", bytes), true)) << what;
         EXPECT_EQ(r.codes(), std::vector<std::string>{"#697"}) << what;
-        EXPECT_EQ(r.host.boxes[0].text,
-                  "No catalog entries found\rFile may not be a catalog file.\r\rCanceling operation.");
+        EXPECT_EQ(
+            r.host.boxes[0].text,
+            "No catalog entries found\rFile may not be a catalog file.\r\rCanceling operation.");
         EXPECT_EQ(r.state.SessionCounter, 0) << what;
         EXPECT_FALSE(r.host.progressOpen()) << what;
     }
@@ -267,9 +271,9 @@ TEST_F(ReaderTest, ShortDescriptionsGive699AndLoadNothing) {
 
     // Entries read before the short capture stay (an append keeps them).
     ReadRun later;
-    const std::string cat = dir.write("later.cat", entryText("1,1", "A.ZIP", 2) +
-                                                       "LIB 2 !\b\r\nLIB 4\r\n!SHORT!\r\n" +
-                                                       entryText("1,2", "B.ZIP", 4));
+    const std::string cat =
+        dir.write("later.cat", entryText("1,1", "A.ZIP", 2) + "LIB 2 !\b\r\nLIB 4\r\n!SHORT!\r\n" +
+                                   entryText("1,2", "B.ZIP", 4));
     ASSERT_FALSE(later.read(cat, true));
     EXPECT_EQ(later.codes(), std::vector<std::string>{"#699"});
     EXPECT_EQ(later.state.entries.count(), 1);
@@ -319,8 +323,11 @@ TEST_F(ReaderTest, FileSystemFailuresAreReportedWithTheFileName) {
         int code;
         int closes;  // the catalog is closed on every path that opened it
     };
-    const Case cases[] = {{Op::Open, 1, 5, 0},  {Op::Size, 1, 31, 1}, {Op::Seek, 1, 25, 1},
-                          {Op::Read, 1, 30, 1}, {Op::Close, 1, 31, 1}};
+    const Case cases[] = {{Op::Open, 1, 5, 0},
+                          {Op::Size, 1, 31, 1},
+                          {Op::Seek, 1, 25, 1},
+                          {Op::Read, 1, 30, 1},
+                          {Op::Close, 1, 31, 1}};
     for (const Case& c : cases) {
         FaultFileSystem fs;
         fs.failNth(c.op, c.nth, c.code);

@@ -191,16 +191,17 @@ TEST_F(CliTest, JsonExportOfTheExampleFieldByField) {
     ASSERT_EQ(cli.run({"export", catalog, "--tapcis", "--section-dir", dir.path()}), 0);
     const auto lines = splitLines(cli.out.str());
     ASSERT_EQ(lines.size(), 15u);
-    EXPECT_EQ(lines[0],
-              "{\"seq\":0,\"session\":0,\"library\":2,\"library_name\":\"Utilities\","
-              "\"has_lib_field\":true,\"id\":\"[72241,1234]  Lib: 2\",\"file_name\":\"pkz204g.exe\","
-              "\"size\":\"202574\",\"file_date\":\"930201\",\"paren_date\":\"930305\","
-              "\"title\":\"   Title   : PKZIP 2.04g file compression utility\","
-              "\"keywords\":\"   Keywords: PKZIP PKUNZIP ZIP COMPRESSION ARCHIVE SHAREWARE\","
-              "\"keywords2\":\"\",\"description\":\"   The shareware release of PKZIP, PKUNZIP "
-              "and ZIP2EXE version 2.04g from\\r\\n   PKWARE. This release fixes the problems "
-              "reported with 2.04c and 2.04e.\\r\\n   Run the self-extracting file in an empty "
-              "directory.\\r\\n\"}");
+    EXPECT_EQ(
+        lines[0],
+        "{\"seq\":0,\"session\":0,\"library\":2,\"library_name\":\"Utilities\","
+        "\"has_lib_field\":true,\"id\":\"[72241,1234]  Lib: 2\",\"file_name\":\"pkz204g.exe\","
+        "\"size\":\"202574\",\"file_date\":\"930201\",\"paren_date\":\"930305\","
+        "\"title\":\"   Title   : PKZIP 2.04g file compression utility\","
+        "\"keywords\":\"   Keywords: PKZIP PKUNZIP ZIP COMPRESSION ARCHIVE SHAREWARE\","
+        "\"keywords2\":\"\",\"description\":\"   The shareware release of PKZIP, PKUNZIP "
+        "and ZIP2EXE version 2.04g from\\r\\n   PKWARE. This release fixes the problems "
+        "reported with 2.04c and 2.04e.\\r\\n   Run the self-extracting file in an empty "
+        "directory.\\r\\n\"}");
     // Reading order, sessions and libraries of every record.
     for (int i = 0; i < 15; ++i) {
         const std::string lib = i < 5 ? "2" : i < 10 ? "5" : "9";
@@ -211,8 +212,7 @@ TEST_F(CliTest, JsonExportOfTheExampleFieldByField) {
 }
 
 TEST_F(CliTest, CsvExportRoundTripsEveryField) {
-    ASSERT_EQ(cli.run({"export", catalog, "--format=csv", "--tapcis", "--section-dir",
-                       dir.path()}),
+    ASSERT_EQ(cli.run({"export", catalog, "--format=csv", "--tapcis", "--section-dir", dir.path()}),
               0);
     const auto rows = parseCsv(cli.out.str());
     ASSERT_EQ(rows.size(), 16u);
@@ -246,8 +246,9 @@ TEST_F(CliTest, CsvExportRoundTripsEveryField) {
 }
 
 TEST_F(CliTest, CatalogTypeAndSectionDirectoryComeFromTheSettingsFile) {
-    const std::string ini = dir.write(
-        "shelvo.ini", "[Options]\r\nTapCISCat=0\r\n[Startup]\r\nSectionPath=" + dir.path() + "\r\n");
+    const std::string ini =
+        dir.write("shelvo.ini",
+                  "[Options]\r\nTapCISCat=0\r\n[Startup]\r\nSectionPath=" + dir.path() + "\r\n");
     // As WinCIS the LIB lines are entry text: one session, and the names still come from the
     // section directory of the settings file.
     ASSERT_EQ(cli.run({"info", catalog, "--settings", ini}), 0) << cli.err.str();
@@ -271,7 +272,8 @@ TEST_F(CliTest, FailuresGoToStandardErrorWithANonZeroStatus) {
 
     CliRun shortCapture;
     EXPECT_EQ(shortCapture.run({"info", dir.copy(test::dataFile("short.cat")), "--tapcis"}), 1);
-    EXPECT_EQ(shortCapture.err.str(), "#699 Short descriptions found. / Cannot load catalog file.\n");
+    EXPECT_EQ(shortCapture.err.str(),
+              "#699 Short descriptions found. / Cannot load catalog file.\n");
 
     CliRun usage;
     EXPECT_EQ(usage.run({"info"}), 2);

@@ -53,8 +53,7 @@ void sweepBoundary(const std::string& body, bool tapcis, const Outcome& expected
     for (std::size_t k = 0; k <= body.size(); ++k) {
         const std::string pad = padding(kChunkSize - k);
         ASSERT_EQ(readBytes(dir, pad + body, tapcis), expected)
-            << "boundary " << k << " bytes into: "
-            << body.substr(k > 10 ? k - 10 : 0, 20);
+            << "boundary " << k << " bytes into: " << body.substr(k > 10 ? k - 10 : 0, 20);
     }
 }
 
@@ -62,9 +61,13 @@ TEST(ReaderChunksTest, TapcisHeadersAndEntriesOnABoundaryActOnce) {
     const std::string e1 = entryText("1,1", "A.ZIP", 2);
     const std::string e2 = entryText("1,2", "B.ZIP", -1);
     const std::string body = e1 + "LIB 5 !\b\r\nLIB 6\r\n!LONG!\r\n\r\n" + e2 + "LIB 6 !\b\r\n\r\n";
-    Outcome expected{{{e1.substr(0, e1.size() - 1), 2, 0, 1, 0},
-                      {e2.substr(0, e2.size() - 1), 6, 1, 0, 1}},
-                     {}, {}, 1, 0, true};
+    Outcome expected{
+        {{e1.substr(0, e1.size() - 1), 2, 0, 1, 0}, {e2.substr(0, e2.size() - 1), 6, 1, 0, 1}},
+        {},
+        {},
+        1,
+        0,
+        true};
     sweepBoundary(body, true, expected);
 }
 
@@ -72,15 +75,19 @@ TEST(ReaderChunksTest, WincisSessionHeadersOnABoundaryActOnce) {
     const std::string e1 = entryText("1,1", "A.ZIP", 2);
     const std::string e2 = entryText("1,2", "B.ZIP", -1);
     const std::string body = "<one>\r\n" + e1 + "<two>\r\n<three>\r\n" + e2 + "LIB 9\r\n";
-    Outcome expected{{{e1.substr(0, e1.size() - 1), 2, 0, 1, 0},
-                      {e2 + "LIB 9\r\n", 0, 1, 0, 1}},
-                     {"<one>\r\n", "<two>\r\n", "<three>\r\n"}, {}, 1, 0, true};
+    Outcome expected{{{e1.substr(0, e1.size() - 1), 2, 0, 1, 0}, {e2 + "LIB 9\r\n", 0, 1, 0, 1}},
+                     {"<one>\r\n", "<two>\r\n", "<three>\r\n"},
+                     {},
+                     1,
+                     0,
+                     true};
     sweepBoundary(body, false, expected);
 }
 
 TEST(ReaderChunksTest, ShortCaptureIsRefusedWhereverTheBoundaryFalls) {
     const std::string e1 = entryText("1,1", "A.ZIP", 2);
-    const std::string body = e1 + "LIB 5 !\b\r\nLIB 6\r\n!SHORT!\r\n" + entryText("1,2", "B.ZIP", 6);
+    const std::string body =
+        e1 + "LIB 5 !\b\r\nLIB 6\r\n!SHORT!\r\n" + entryText("1,2", "B.ZIP", 6);
     Outcome expected{{{e1.substr(0, e1.size() - 1), 2, 0, 1, 0}}, {}, {"#699"}, 0, 0, false};
     sweepBoundary(body, true, expected);
 }
@@ -173,7 +180,8 @@ TEST(ReaderChunksTest, ManyEntriesKeepTheirOrderAcrossPieces) {
     ASSERT_TRUE(run.read(cat, true));
     ASSERT_EQ(run.state.entries.count(), 400);
     for (std::int32_t i = 0; i < 400; ++i) {
-        ASSERT_EQ(run.text(i).substr(0, 4 + std::to_string(i).size()), "[7," + std::to_string(i) + "]");
+        ASSERT_EQ(run.text(i).substr(0, 4 + std::to_string(i).size()),
+                  "[7," + std::to_string(i) + "]");
         ASSERT_EQ(run.state.entries.at(i)->SeqNo, i);
     }
 }

@@ -75,8 +75,8 @@ protected:
         std::string second = "[2,2]  Lib: 4\r\nB.ZIP\r\n";
         second += std::string(333 - second.size() - 1, 'b') + "\r";
         dir.write("mem.sec", "Libraries Available:\r\n4 " + std::string(40, 'n') + "\r\n");
-        return dir.write("mem.cat", entryText("1,1", "A.ZIP", 4) + second + "\n" +
-                                        entryText("3,3", "C.ZIP", 4));
+        return dir.write(
+            "mem.cat", entryText("1,1", "A.ZIP", 4) + second + "\n" + entryText("3,3", "C.ZIP", 4));
     }
 
     TempDir dir;
@@ -112,8 +112,8 @@ TEST_F(ReaderMemoryTest, AnEntryThatCannotBeCreatedEmptiesAllArrays) {
 
 TEST_F(ReaderMemoryTest, ASessionThatCannotBeCreatedEmptiesAllArrays) {
     const std::string title = "<" + std::string(74, 's') + "\r\n";  // 77 bytes with its zero
-    const std::string cat = dir.write("s.lbr", "<a>\r\n" + entryText("1,1", "A.ZIP", 1) + title +
-                                                   entryText("1,2", "B.ZIP", 1));
+    const std::string cat = dir.write(
+        "s.lbr", "<a>\r\n" + entryText("1,1", "A.ZIP", 1) + title + entryText("1,2", "B.ZIP", 1));
     failAllocation(title.size() + 1);
     ASSERT_FALSE(run.read(cat, false));
     EXPECT_EQ(run.codes(), std::vector<std::string>{"#679"});

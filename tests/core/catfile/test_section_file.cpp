@@ -16,7 +16,8 @@ using test::TempDir;
 std::vector<std::string> names(const TLibObjArray& libs) {
     std::vector<std::string> out;
     for (std::int32_t i = 0; i <= libs.upperBound(); ++i) {
-        if (const TLibObject* lib = libs.at(i)) out.push_back(std::to_string(i) + "=" + lib->name());
+        if (const TLibObject* lib = libs.at(i))
+            out.push_back(std::to_string(i) + "=" + lib->name());
     }
     return out;
 }
@@ -35,8 +36,9 @@ protected:
 };
 
 TEST_F(SectionFileTest, LibraryLinesAfterTheMarkerAreStoredAtTheirNumbers) {
-    EXPECT_TRUE(read("IBMNET forum\r\nLibraries Available:\r\n 1 General Help\r\n"
-                     "2 Utilities\r\n  3 General Help\r\n14  Two Blanks\r\n"));
+    EXPECT_TRUE(
+        read("IBMNET forum\r\nLibraries Available:\r\n 1 General Help\r\n"
+             "2 Utilities\r\n  3 General Help\r\n14  Two Blanks\r\n"));
     EXPECT_EQ(names(libs), (std::vector<std::string>{"1=General Help", "2=Utilities",
                                                      "3=General Help", "14= Two Blanks"}));
     EXPECT_TRUE(host.boxes.empty());
@@ -53,10 +55,13 @@ TEST_F(SectionFileTest, LinesBeforeTheMarkerAndMarkerLookalikesAreIgnored) {
         {"marker with trailing blank", "Libraries Available: \r\n1 General\r\n", {}},
         {"marker in other case", "libraries available:\r\n1 General\r\n", {}},
         {"marker indented", " Libraries Available:\r\n1 General\r\n", {}},
-        {"CR alone ends lines", "x\rLibraries Available:\r1 General\r2 Other", {"1=General", "2=Other"}},
+        {"CR alone ends lines",
+         "x\rLibraries Available:\r1 General\r2 Other",
+         {"1=General", "2=Other"}},
         {"LF alone does not end a line", "Libraries Available:\n1 General\r\n", {}},
         {"marker as the last line", "Libraries Available:", {}},
-        {"lines before marker look like libraries", "5 Early\r\nLibraries Available:\r\n6 Late\r\n",
+        {"lines before marker look like libraries",
+         "5 Early\r\nLibraries Available:\r\n6 Late\r\n",
          {"6=Late"}},
     };
     for (const Case& c : cases) {
@@ -122,8 +127,7 @@ TEST_F(SectionFileTest, AZeroByteEndsTheData) {
 
 TEST_F(SectionFileTest, FileIsFoundWithoutRegardToCaseFromTheNameUpToItsFirstDot) {
     dir.write("IBMNET.SEC", "Libraries Available:\r\n1 Upper\r\n");
-    EXPECT_TRUE(ReadSectionFile(libs, realFileSystem(), messages, dir.path(),
-                                "/store/ibmnet.cat"));
+    EXPECT_TRUE(ReadSectionFile(libs, realFileSystem(), messages, dir.path(), "/store/ibmnet.cat"));
     EXPECT_EQ(names(libs), (std::vector<std::string>{"1=Upper"}));
 
     libs.flush();
@@ -137,8 +141,8 @@ TEST_F(SectionFileTest, FileIsFoundWithoutRegardToCaseFromTheNameUpToItsFirstDot
 
 TEST_F(SectionFileTest, MissingOrUnreadableFileGivesNone) {
     EXPECT_FALSE(ReadSectionFile(libs, realFileSystem(), messages, dir.path(), "absent.cat"));
-    EXPECT_FALSE(ReadSectionFile(libs, realFileSystem(), messages, dir.path() + "/nodir",
-                                 "myforum.cat"));
+    EXPECT_FALSE(
+        ReadSectionFile(libs, realFileSystem(), messages, dir.path() + "/nodir", "myforum.cat"));
 
     dir.write("myforum.sec", "Libraries Available:\r\n1 One\r\n");
     FaultFileSystem fs;
