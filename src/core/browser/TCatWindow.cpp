@@ -171,7 +171,8 @@ void TCatWindow::pageUp() {
     if (PreviousEntry()) {
         view.repaintCatalog();
         ShowEntryState();
-    } else {
+    } else if (!State.entries.isEmpty()) {
+        // An empty catalog has had its beep from the entry move already; one is enough.
         owner_.host().beep(MsgIcon::Information);
     }
 }
@@ -186,7 +187,7 @@ void TCatWindow::pageDown() {
     if (NextEntry()) {
         view.repaintCatalog();
         ShowEntryState();
-    } else {
+    } else if (!State.entries.isEmpty()) {
         owner_.host().beep(MsgIcon::Information);
     }
 }
@@ -420,6 +421,8 @@ void TCatWindow::openFailed(bool append, const std::string& remembered, std::int
             std::int32_t last = State.entries.at(State.entries.count() - 1)->SessionNo;
             State.SessionCounter = std::max(State.SessionCounter - 1, last);
         }
+        // An append that added nothing would leave the index past the end and the window
+        // blank; the entry shown before the read is shown again instead.
         if (!isValid(State.CurIndex)) State.CurIndex = oldIndex;
         owner_.setCurrentFile(remembered);
         ShowEntryState();
@@ -480,6 +483,9 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
         State.Reading = 1;
         // Appended entries must follow the old ones in reading order.
         owner_.sendCommand(kCmdSortStandard);
+        // The sort may have moved the entries and made another one current; a failed append
+        // falls back to what the window showed after the sort, not to a slot of the old order.
+        oldIndex = State.CurIndex;
         State.CurIndex = State.entries.count();
         if (owner_.tapcis()) State.SessionCounter += 1;
         remembered = owner_.currentFile();

@@ -57,11 +57,19 @@ TEST_F(NavigationTest, EveryMoveClearsSearchHitAndAFailedMoveKeepsIt) {
     EXPECT_EQ(h.state().SearchHit, 0);
 }
 
-TEST_F(NavigationTest, EmptyWindowBeepsForEveryMove) {
-    for (int command : {kCmdFirstEntry, kCmdLastEntry, kCmdNextSession, kCmdPrevSession}) {
+// Every entry move in an empty window sounds exactly one information beep, whether the beep
+// comes from the move itself or from the key that asked for it.
+TEST_F(NavigationTest, EmptyWindowBeepsOnceForEveryMove) {
+    for (int command : {kCmdFirstEntry, kCmdLastEntry, kCmdPageUp, kCmdPageDown, kCmdNextSession,
+                        kCmdPrevSession}) {
         std::size_t before = h.beeps();
         press(command);
         EXPECT_EQ(h.beeps() - before, 1u) << command;
+        if (h.beeps() > before) {
+            EXPECT_EQ(h.host.beeps.back(), kInfo) << command;
+        }
+        EXPECT_EQ(h.state().CurIndex, 0) << command;
+        EXPECT_EQ(h.view.status(0, 1), "0") << command;
     }
     EXPECT_EQ(h.cat().CurrentEntry(), nullptr);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "BrowserHarness.h"
@@ -246,6 +247,39 @@ TEST_F(OpenTest, AnAppendThatFailsBeforeReadingKeepsTheSessionCounter) {
     EXPECT_EQ(h.main.CurrentFile, first);
     EXPECT_EQ(h.view.title, kCaption + first);
     EXPECT_EQ(h.state().Reading, 0);
+}
+
+// The append first sorts into the Standard order, which moves the entries and makes the first
+// one current; a failed append must show that entry, not the slot that was current before.
+TEST_F(OpenTest, AFailedAppendFromAnotherOrderShowsTheEntryTheSortMadeCurrent) {
+    loadFirst();
+    h.main.features().sort = [this](std::int16_t order) {
+        TCatObjArray& entries = h.state().entries;
+        std::vector<TCatObject*> all;
+        for (std::int32_t i = 0; i < entries.count(); ++i) all.push_back(entries.at(i));
+        // Standard is reading order; any other order here is simply the reverse.
+        std::sort(all.begin(), all.end(), [order](const TCatObject* a, const TCatObject* b) {
+            return order == kSortStandard ? a->SeqNo < b->SeqNo : a->SeqNo > b->SeqNo;
+        });
+        entries.ownsElements(false);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            entries.putAt(all[i], static_cast<std::int32_t>(i));
+        }
+        entries.ownsElements(true);
+        h.state().SortOrder = order;
+        h.main.dispatch(kCmdFirstEntry);
+    };
+    h.main.dispatch(kCmdSortDate);
+    h.main.dispatch(kCmdPageDown);
+    ASSERT_EQ(h.currentNumber(), 4);
+    ASSERT_EQ(h.state().CurIndex, 1);
+
+    h.fs.failNth(FaultFileSystem::Op::Read, 1, 30);
+    h.open(h.catalog("second.cat", {2}, 101), true);
+    EXPECT_NE(lastBoxCaption().find("#30"), std::string::npos);
+    EXPECT_EQ(h.state().SortOrder, kSortStandard);
+    EXPECT_EQ(h.currentNumber(), 1);
+    EXPECT_EQ(h.view.status(0, 1), "1");
 }
 
 TEST(WinCisOpenTest, AppendFollowsTheOldSessionsWithoutTheTapCisStep) {
