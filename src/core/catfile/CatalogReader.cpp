@@ -15,23 +15,37 @@ namespace {
 constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 constexpr std::string_view kShortMarker = "!SHORT!";
 
-// Blanks every byte outside the printable range except CR, LF and backspace, and counts them.
-// Cleaning the whole piece first gives the same bytes and count as cleaning while walking:
-// every byte of a piece is walked, and the only look-ahead ("!SHORT!") cannot match a
-// damaged byte either way.
-int cleanChunk(char* data, std::size_t length) {
-    // Written without branches so that the compiler can work on many bytes at a time: this
-    // loop sees every byte of the file.
-    auto* bytes = reinterpret_cast<unsigned char*>(data);
+// 1 for a byte outside the printable range other than CR, LF and backspace: damage.
+inline unsigned char isDamage(unsigned char c) {
+    return static_cast<unsigned char>(!(static_cast<unsigned char>(c - 0x20) < 0x5F) & (c != '\r') &
+                                      (c != '\n') & (c != 0x08));
+}
+
+unsigned blankDamage(unsigned char* bytes, std::size_t length) {
     unsigned damaged = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = bytes[i];
-        const unsigned char allowed =
-            static_cast<unsigned char>((static_cast<unsigned char>(c - 0x20) < 0x5F) | (c == '\r') |
-                                       (c == '\n') | (c == 0x08));
-        bytes[i] = allowed ? c : static_cast<unsigned char>(' ');
-        damaged += allowed ^ 1u;
+        const unsigned char bad = isDamage(bytes[i]);
+        bytes[i] = bad ? static_cast<unsigned char>(' ') : bytes[i];
+        damaged += bad;
     }
+    return damaged;
+}
+
+// Blanks every damaged byte and counts them. Cleaning the whole piece first gives the same
+// bytes and count as cleaning while walking: every byte of a piece is walked, and the only
+// look-ahead ("!SHORT!") cannot match a damaged byte either way. This loop sees every byte
+// of the file, so clean blocks, nearly all of them, are only read, many bytes at a time.
+int cleanChunk(char* data, std::size_t length) {
+    constexpr std::size_t kBlock = 64;
+    auto* bytes = reinterpret_cast<unsigned char*>(data);
+    unsigned damaged = 0;
+    std::size_t i = 0;
+    for (; i + kBlock <= length; i += kBlock) {
+        unsigned char any = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) any |= isDamage(bytes[i + k]);
+        if (any) damaged += blankDamage(bytes + i, kBlock);
+    }
+    damaged += blankDamage(bytes + i, length - i);
     return static_cast<int>(damaged);
 }
 
@@ -183,7 +197,8 @@ LineKind Reader::kindOf(const char* line, std::size_t length) const {
     if (length == 0) return LineKind::Ordinary;
     if (line[0] == '[') return LineKind::EntryStart;
     if (env_.tapcis) {
-        if (length >= libHeader_.size() &&
+        // The first character is compared on its own: this runs for every line of the file.
+        if (length >= libHeader_.size() && line[0] == libHeader_[0] &&
             std::memcmp(line, libHeader_.data(), libHeader_.size()) == 0) {
             return LineKind::LibraryHeader;
         }
