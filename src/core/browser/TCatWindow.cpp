@@ -477,6 +477,9 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
         State.SessionCounter = 0;
         State.EntriesSinceBreak = 0;
         ShowEntryState();
+        // The totals too: otherwise the old catalog's count and last session would stand
+        // beside the empty window until the reader's first refresh, or for good when the
+        // read fails before it.
         ShowEntryCount();
         ShowSessionCount();
     } else {

@@ -90,20 +90,40 @@ protected:
     }
 };
 
-TEST_F(ScrollTest, RangeFollowsTheFormula) {
+// Lines are (breaks + 7) x line height against the client height, in lines; columns are the
+// widest line x the widest character against the client width, in average characters. Both
+// divisions truncate and a negative range is 0. The entry is 47 lines high and its widest line,
+// the file line, is 44 characters.
+TEST_F(ScrollTest, RangesFollowTheFormulaForEveryMetricAndSize) {
     const TCatObject* entry = h.cat().CurrentEntry();
     ASSERT_EQ(entry->DescBreaks, 40);
-    EXPECT_EQ(h.view.yRange, 27);
-    // The widest line is the file line; (MaxWidth x 10 - 640) / 8, never negative.
-    int expectedX = std::max(0, (entry->MaxWidth * 10 - 640) / 8);
-    EXPECT_EQ(h.view.xRange, expectedX);
-
-    h.view.clientWidth = 100;
-    h.cat().OnResize(false);
-    EXPECT_EQ(h.view.xRange, (entry->MaxWidth * 10 - 100) / 8);
+    ASSERT_EQ(entry->MaxWidth, 44);
+    struct Case {
+        TextMetrics metrics;  // line height, average and maximum character width
+        int clientWidth;
+        int clientHeight;
+        int xRange;
+        int yRange;
+    };
+    const Case cases[] = {
+        {{16, 8, 10}, 640, 320, 0, 27},   // 752 - 320 = 27 lines; 440 - 640 is negative
+        {{16, 8, 10}, 100, 330, 42, 26},  // 340 / 8 = 42.5 and 422 / 16 = 26.4 truncate
+        {{16, 8, 10}, 439, 752, 0, 0},    // one pixel over: less than a unit
+        {{16, 8, 10}, 441, 753, 0, 0},    // one pixel under: negative counts as 0
+        {{20, 6, 12}, 200, 400, 54, 27},  // 328 / 6 = 54.7; 540 / 20 = 27
+        {{16, 7, 7}, 0, 0, 44, 47},       // no client area: the whole entry
+    };
+    for (const Case& c : cases) {
+        h.view.metrics = c.metrics;
+        h.view.clientWidth = c.clientWidth;
+        h.view.clientHeight = c.clientHeight;
+        h.cat().OnResize(false);
+        EXPECT_EQ(h.view.xRange, c.xRange) << c.clientWidth << "x" << c.clientHeight;
+        EXPECT_EQ(h.view.yRange, c.yRange) << c.clientWidth << "x" << c.clientHeight;
+    }
     h.view.clientHeight = 10;
     h.cat().OnResize(true);  // minimised: the ranges stay
-    EXPECT_EQ(h.view.yRange, 27);
+    EXPECT_EQ(h.view.yRange, 47);
 }
 
 TEST_F(ScrollTest, PageDownScrollsBeforeItMovesAndPageUpLikewise) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "BrowserHarness.h"
 
@@ -313,19 +314,54 @@ TEST_F(OpenTest, ADirectoryThatCannotBeMadeCurrentIsReportedAndTheCatalogStays) 
     EXPECT_TRUE(h.main.isEnabled(kCmdSave));
 }
 
-TEST_F(OpenTest, ProgressAndStatusDuringTheRead) {
-    std::string path = h.catalog("two.cat", {2, 3});
-    h.open(path);
-    // The reader's refreshes reached the status bar: counts 1 to 5 in order.
-    std::vector<std::string> counts;
-    for (const std::string& line : h.view.log) {
-        if (line.rfind("status:0,3:", 0) == 0) counts.push_back(line.substr(11));
+// While a catalog is read the status bar follows the reader: the entry count and the last
+// session grow, the current entry and session read 0 (replace) or stay as they were (append).
+// Afterwards it reads "Count:" current " \\ " total and "Session:" current " \\ " last.
+TEST_F(OpenTest, StatusDuringAndAfterTheRead) {
+    struct Case {
+        bool append;
+        std::string firstCurrent;  // box 0 item 1 when the reader first reports a count
+        std::string firstSession;  // box 2 item 1 then
+        std::vector<std::string> counts;
+        std::string current, total, session, last;
+    };
+    const Case cases[] = {
+        // A replace shows the emptied catalog's totals at once, not the old ones until the
+        // reader's first refresh.
+        {false, "0", "0", {"0", "1", "2", "3", "4", "5"}, "3", "5", "1", "1"},
+        {true, "4", "1", {"6", "7"}, "6", "7", "2", "2"},
+    };
+    for (const Case& c : cases) {
+        loadFirst();  // entries 1-2 and 3-5, entry 4 current and marked for download
+        h.host.answerNext(kIdNo);  // the close check's 727 before a replace
+        std::map<std::pair<int, int>, std::string> shown = h.view.statusTexts;
+        h.view.log.clear();
+        h.open(c.append ? h.catalog("second.cat", {2}, 101) : first, c.append);
+        std::vector<std::string> counts;
+        bool firstSeen = false;
+        for (const std::string& line : h.view.log) {
+            if (line.rfind("status:", 0) != 0) continue;
+            int box = line[7] - '0';
+            int item = line[9] - '0';
+            std::string text = line.substr(11);
+            if (box == 0 && item == 3 && !firstSeen) {
+                firstSeen = true;
+                EXPECT_EQ(shown[std::make_pair(0, 1)], c.firstCurrent) << c.append;
+                EXPECT_EQ(shown[std::make_pair(2, 1)], c.firstSession) << c.append;
+            }
+            if (box == 0 && item == 3 && (counts.empty() || counts.back() != text)) {
+                counts.push_back(text);
+            }
+            shown[{box, item}] = text;
+        }
+        EXPECT_EQ(counts, c.counts) << c.append;
+        EXPECT_EQ(h.view.status(0, 1), c.current) << c.append;
+        EXPECT_EQ(h.view.status(0, 3), c.total) << c.append;
+        EXPECT_EQ(h.view.status(2, 1), c.session) << c.append;
+        EXPECT_EQ(h.view.status(2, 3), c.last) << c.append;
+        ASSERT_NE(h.host.lastProgress(), nullptr);
+        EXPECT_TRUE(h.host.lastProgress()->closed);
     }
-    ASSERT_FALSE(counts.empty());
-    EXPECT_EQ(counts.back(), "5");
-    EXPECT_NE(std::find(counts.begin(), counts.end(), "3"), counts.end());
-    ASSERT_NE(h.host.lastProgress(), nullptr);
-    EXPECT_TRUE(h.host.lastProgress()->closed);
 }
 
 }  // namespace
