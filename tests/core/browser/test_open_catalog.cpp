@@ -332,8 +332,10 @@ TEST_F(OpenTest, StatusDuringAndAfterTheRead) {
         {true, "4", "1", {"6", "7"}, "6", "7", "2", "2"},
     };
     for (const Case& c : cases) {
-        loadFirst();  // entries 1-2 and 3-5, entry 4 current and marked for download
-        h.host.answerNext(kIdNo);  // the close check's 727 before a replace
+        // Entries 1-2 and 3-5, entry 4 current and marked for download; the close check's
+        // question 727 before a replace is answered No.
+        loadFirst();
+        if (!c.append) h.host.answerNext(kIdNo);
         std::map<std::pair<int, int>, std::string> shown = h.view.statusTexts;
         h.view.log.clear();
         h.open(c.append ? h.catalog("second.cat", {2}, 101) : first, c.append);
