@@ -123,11 +123,15 @@ void TCatObject::Parse()
         return;
     }
 
+    // The block holds no zero before its end until the splitting below puts them in, so
+    // memchr over the rest of the text finds the same CR as strchr would, without a
+    // second walk to find the end.
+    char* const end = Lines[0] + length_;
     Lines[1] = Lines[0];
     for (int k = 2; k <= 7; ++k) {
         char* previous = Lines[k - 1];
-        if (!previous) break;
-        char* cr = std::strchr(previous, '\r');
+        const std::size_t rest = static_cast<std::size_t>(end - previous);
+        auto* cr = static_cast<char*>(std::memchr(previous, '\r', rest));
         if (!cr) break;
         *cr = '\0';
         char* next = cr + 1;
@@ -137,7 +141,7 @@ void TCatObject::Parse()
     }
 
     if (char* desc = Lines[7]) {
-        std::size_t length = std::strlen(desc);
+        std::size_t length = static_cast<std::size_t>(end - desc);
         std::size_t run = 0;
         while (run < length && (desc[length - 1 - run] == '\r' || desc[length - 1 - run] == '\n'))
             ++run;
@@ -148,15 +152,18 @@ void TCatObject::Parse()
         }
         DescLength = clampWidth(length);
 
+        // Each piece is as wide as its text plus its CR; the last one has no CR.
         std::size_t breaks = 0;
-        std::size_t pieceStart = 0;
-        for (std::size_t i = 0; i < length; ++i) {
-            if (desc[i] != '\r') continue;
+        const char* piece = desc;
+        const char* const descEnd = desc + length;
+        while (const void* found =
+                   std::memchr(piece, '\r', static_cast<std::size_t>(descEnd - piece))) {
+            const char* cr = static_cast<const char*>(found);
             ++breaks;
-            MaxWidth = std::max(MaxWidth, clampWidth(i + 1 - pieceStart));
-            pieceStart = i + 1;
+            MaxWidth = std::max(MaxWidth, clampWidth(static_cast<std::size_t>(cr + 1 - piece)));
+            piece = cr + 1;
         }
-        MaxWidth = std::max(MaxWidth, clampWidth(length - pieceStart));
+        MaxWidth = std::max(MaxWidth, clampWidth(static_cast<std::size_t>(descEnd - piece)));
         DescBreaks = clampWidth(breaks);
     }
 
