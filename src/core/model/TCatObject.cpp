@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace shelvo {
 
@@ -34,18 +32,25 @@ bool isFileLineDelimiter(char c)
     return c == ':' || c == ' ' || c == ',';
 }
 
-// Tokens of the file line: runs of delimiters count as one, so no token is empty.
-std::vector<std::string_view> fileLineTokens(std::string_view line)
+// The first tokens of the file line: runs of delimiters count as one, so no token is empty.
+// The layouts look at no more than six, so the split stops there.
+struct FileLineTokens {
+    static constexpr std::size_t kMax = 6;
+    std::string_view tokens[kMax];
+    std::size_t count = 0;
+};
+
+FileLineTokens fileLineTokens(std::string_view line)
 {
-    std::vector<std::string_view> tokens;
+    FileLineTokens t;
     std::size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && t.count < FileLineTokens::kMax) {
         while (i < line.size() && isFileLineDelimiter(line[i])) ++i;
         const std::size_t start = i;
         while (i < line.size() && !isFileLineDelimiter(line[i])) ++i;
-        if (i > start) tokens.push_back(line.substr(start, i - start));
+        if (i > start) t.tokens[t.count++] = line.substr(start, i - start);
     }
-    return tokens;
+    return t;
 }
 
 char lowerAscii(char c)
@@ -89,11 +94,18 @@ void convertDate(char (&date)[N])
         if (i == start) break;
         pieces[p] = text.substr(start, i - start);
     }
-    std::string month(pieces[1]);
+    std::string_view month = pieces[1];
     if (!mayStartMonth(month[0])) return;
     if (const char* number = monthNumber(month)) month = number;
-    const std::string result = std::string(pieces[2]) + month + std::string(pieces[0]);
-    setField(date, result, kDateField);
+    // Put together beside the field, as the pieces still point into it. Every piece is a
+    // part of the field or a default of at most three characters.
+    char result[3 * N];
+    std::size_t length = 0;
+    for (const std::string_view piece : {pieces[2], month, pieces[0]}) {
+        std::memcpy(result + length, piece.data(), piece.size());
+        length += piece.size();
+    }
+    setField(date, std::string_view(result, length), kDateField);
 }
 
 }  // namespace
@@ -176,26 +188,26 @@ void TCatObject::parseFileLine()
     FileName[0] = SizeText[0] = FileDate[0] = ParenDate[0] = '\0';
     std::string_view line = Lines[2] ? std::string_view(Lines[2]) : std::string_view();
     line = line.substr(0, std::min(line.size(), kFileLineCopy));
-    const std::vector<std::string_view> tokens = fileLineTokens(line);
+    const FileLineTokens split = fileLineTokens(line);
+    const std::string_view* const tokens = split.tokens;
 
-    if (!tokens.empty()) {
-        std::string name(tokens[0].substr(0, tokens[0].find('/')));
-        std::transform(name.begin(), name.end(), name.begin(), lowerAscii);
-        setField(FileName, name, kNameField);
+    if (split.count >= 1) {
+        setField(FileName, tokens[0].substr(0, tokens[0].find('/')), kNameField);
+        for (char* c = FileName; *c; ++c) *c = lowerAscii(*c);
     }
 
-    if (tokens.size() >= 2 && tokens[1] != "Bytes") {
+    if (split.count >= 2 && tokens[1] != "Bytes") {
         // NAME date size: without a size this is no file line we know, so the date is left
         // as written.
         setField(FileDate, tokens[1], kDateField);
         setField(ParenDate, tokens[1], kDateField);
-        if (tokens.size() < 3) return;
+        if (split.count < 3) return;
         // The size has the same 18-character field as in the Bytes layout.
         setField(SizeText, tokens[2], kNameField);
-    } else if (tokens.size() >= 3) {
+    } else if (split.count >= 3) {
         // NAME/type Bytes: size, Count: count, dd-Mon-yy(dd-Mon-yy)
         setField(SizeText, tokens[2], kNameField);
-        if (tokens.size() >= 6) {
+        if (split.count >= 6) {
             const std::string_view group = tokens[5];
             const std::size_t open = group.find('(');
             if (open == std::string_view::npos) {
@@ -209,8 +221,15 @@ void TCatObject::parseFileLine()
             }
         }
     }
+    // Most file lines have one date only, which both fields hold: it is converted once.
+    static_assert(sizeof FileDate == sizeof ParenDate);
+    const bool sameDate = std::memcmp(FileDate, ParenDate, sizeof FileDate) == 0;
     convertDate(FileDate);
-    convertDate(ParenDate);
+    if (sameDate) {
+        std::memcpy(ParenDate, FileDate, sizeof ParenDate);
+    } else {
+        convertDate(ParenDate);
+    }
 }
 
 }  // namespace shelvo
