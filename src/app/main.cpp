@@ -11,7 +11,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("shelvo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Shelvo"));
     QApplication::setWindowIcon(shelvo::AppIcon::icon());
 
     shelvo::MainWindow window(shelvo::realFileSystem());
