@@ -305,6 +305,10 @@ void MainWindow::setButtonDown(int command, bool down) {
 }
 
 void MainWindow::setStatusText(int box, int item, const std::string& text) {
+    // Compared as bytes first: most calls repeat what is shown and need no conversion.
+    std::string& shown = statusBytes_[{box, item}];
+    if (shown == text && !shown.empty()) return;
+    shown = text;
     StatusBar->SetItemText(box, item, programText(text));
 }
 

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "QtHost.h"
@@ -88,6 +90,7 @@ private:
     std::map<int, QAction*> menuActions_;
     std::map<int, QAction*> keyActions_;
     std::vector<QAction*> recent_;
+    std::map<std::pair<int, int>, std::string> statusBytes_;
     WindowPlacement normal_;
 };
 

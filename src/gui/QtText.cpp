@@ -12,16 +12,17 @@ constexpr char16_t kHighRow[32] = {
 }  // namespace
 
 QString fromProgramText(const std::string& bytes) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
+    // Written in place: the status bar converts a text for every entry a read adds.
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* d = out.data();
     for (unsigned char c : bytes) {
         if (c == '\r') {
-            out += QChar('\n');
+            *d++ = QChar('\n');
         } else if (c >= 0x80 && c < 0xA0) {
             char16_t u = kHighRow[c - 0x80];
-            out += QChar(u ? u : c);
+            *d++ = QChar(u ? u : c);
         } else {
-            out += QChar(c);
+            *d++ = QChar(c);
         }
     }
     return out;
