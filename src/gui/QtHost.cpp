@@ -56,7 +56,11 @@ int QtHost::messageBox(const std::string& text, const std::string& caption, MsgB
                     qtButtons(buttons), owner_);
     box.setTextFormat(Qt::PlainText);
     if (buttons == MsgButtons::YesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    // The keyboard goes back to the main window, also when the box came up while no window
+    // of the program was active (after a progress window, say).
+    if (owner_ && owner_->isVisible() && !QApplication::activeWindow()) owner_->activateWindow();
+    switch (pressed) {
         case QMessageBox::Yes: return kIdYes;
         case QMessageBox::No: return kIdNo;
         case QMessageBox::Cancel: return kIdCancel;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -380,6 +381,40 @@ private slots:
                 QVERIFY(img.pixelColor(x, y) == ws);
             }
         }
+    }
+
+    // Cancel in the progress window stops the read at its next poll; the main window takes
+    // input again afterwards.
+    void cancellingAReadLeavesAnEmptyUsableWindow() {
+        QFile f(dir->path() + "/big.cat");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray entry = QByteArray(kCatalog).mid(QByteArray(kCatalog).indexOf('['));
+        f.write("LIB 3\r\n!LONG!\r\n\r\n");
+        for (int i = 0; i < 4000; ++i) f.write(entry.left(entry.indexOf("LIB 3 !")));
+        f.close();
+        bool pressed = false;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* cancel = w->findChild<QPushButton*>("cancelButton");
+                if (w->isVisible() && w->objectName() == "progress32510" && cancel && !pressed) {
+                    QVERIFY(!window->isEnabled());
+                    cancel->click();
+                    pressed = true;
+                }
+            }
+        });
+        poll.start();
+        QString text;
+        answerNextBox(QMessageBox::Ok, &text);
+        window->core().catWindow().OpenCatalog((dir->path() + "/big.cat").toStdString());
+        poll.stop();
+        QVERIFY(pressed);
+        QVERIFY2(text.contains("Operator canceled"), qPrintable(text));
+        QVERIFY(window->core().catWindow().State.entries.isEmpty());
+        QVERIFY(window->isEnabled());
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
     }
 
     void placementSurvivesARestartUnchanged() {
