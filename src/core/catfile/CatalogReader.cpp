@@ -13,6 +13,7 @@ namespace shelvo {
 namespace {
 
 constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 constexpr std::string_view kShortMarker = "!SHORT!";
 
 // 1 for a byte outside the printable range other than CR, LF and backspace: damage.
@@ -63,6 +64,74 @@ std::int16_t parseNumber(const char* text, std::size_t length) {
 }
 
 enum class LineKind { Ordinary, EntryStart, LibraryHeader, SessionHeader };
+
+// The next line end after the CR at cr: one LF right after a CR belongs to it.
+std::size_t afterLineEnd(const char* data, std::size_t length, std::size_t cr) {
+    std::size_t next = cr + 1;
+    if (next < length && data[next] == '\n') ++next;
+    return next;
+}
+
+// Finds the lines of a piece that begin with a character a line the reader acts on can begin
+// with ("[", or the first character of a header). Every other line is ordinary and changes
+// nothing, and nearly every line of a catalog is one, so the scan skips from one such
+// character to the next instead of walking the piece line by line.
+class MarkedLines {
+public:
+    MarkedLines(const char* data, std::size_t length, char first, char second)
+        : data_(data), length_(length), markers_{first, second} {
+        for (int k = 0; k < 2; ++k) at_[k] = find(markers_[k], 0);
+    }
+
+    // The start of the first such line at or after from, a line start itself; kNoLine when
+    // there is none.
+    std::size_t next(std::size_t from) {
+        std::size_t cursor = from;
+        for (;;) {
+            for (int k = 0; k < 2; ++k) {
+                if (at_[k] < cursor) at_[k] = find(markers_[k], cursor);
+            }
+            const std::size_t at = at_[0] < at_[1] ? at_[0] : at_[1];
+            if (at >= length_) return kNoLine;
+            if (startsLine(from, at)) return at;
+            cursor = at + 1;
+        }
+    }
+
+private:
+    std::size_t find(char marker, std::size_t from) const {
+        if (marker == '\0') return length_;  // no such header for this catalog type
+        const void* found = std::memchr(data_ + from, marker, length_ - from);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data_) : length_;
+    }
+
+    // Whether at begins a line when the lines are counted from from, itself a line start.
+    bool startsLine(std::size_t from, std::size_t at) const {
+        if (at == from) return true;
+        if (data_[at - 1] == '\r') return true;
+        return at - 1 > from && data_[at - 1] == '\n' && data_[at - 2] == '\r';
+    }
+
+    const char* data_;
+    std::size_t length_;
+    char markers_[2];
+    std::size_t at_[2];  // the next place of each marker at or after the last cursor
+};
+
+// The start of the last line of a piece, counting lines from from (a line start): the line
+// that has no CR, or whose CR with its LF ends the piece.
+std::size_t lastLineStart(const char* data, std::size_t length, std::size_t from) {
+    std::size_t cr = length;
+    while (cr > from && data[cr - 1] != '\r') --cr;
+    if (cr == from) return from;  // no CR at all
+    --cr;
+    const std::size_t after = afterLineEnd(data, length, cr);
+    if (after < length) return after;
+    // The line that this CR ends starts behind the CR before it.
+    std::size_t previous = cr;
+    while (previous > from && data[previous - 1] != '\r') --previous;
+    return previous == from ? from : afterLineEnd(data, length, previous - 1);
+}
 
 class Reader {
 public:
@@ -197,7 +266,6 @@ LineKind Reader::kindOf(const char* line, std::size_t length) const {
     if (length == 0) return LineKind::Ordinary;
     if (line[0] == '[') return LineKind::EntryStart;
     if (env_.tapcis) {
-        // The first character is compared on its own: this runs for every line of the file.
         if (length >= libHeader_.size() && line[0] == libHeader_[0] &&
             std::memcmp(line, libHeader_.data(), libHeader_.size()) == 0) {
             return LineKind::LibraryHeader;
@@ -214,12 +282,19 @@ std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t le
     std::size_t entryStart = kNoEntry;
     bool stop = false;
     bool deferred = false;
+    const char headerStart = env_.tapcis ? (libHeader_.empty() ? '\0' : libHeader_[0]) : '<';
+    MarkedLines marked(data, length, '[', headerStart);
     for (;;) {
+        const std::size_t start = marked.next(lineStart);
+        if (start == kNoLine) {
+            lineStart = lastLineStart(data, length, lineStart);
+            break;
+        }
+        lineStart = start;
         const void* found = std::memchr(data + lineStart, '\r', length - lineStart);
         if (found == nullptr) break;
         const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-        std::size_t next = cr + 1;
-        if (next < length && data[next] == '\n') ++next;
+        const std::size_t next = afterLineEnd(data, length, cr);
         // The last line of a piece is never acted on: it is read again with the next piece,
         // so a header on the boundary acts once.
         if (next >= length) break;
