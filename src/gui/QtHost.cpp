@@ -59,7 +59,8 @@ int QtHost::messageBox(const std::string& text, const std::string& caption, MsgB
     const int pressed = box.exec();
     // The keyboard goes back to the main window, also when the box came up while no window
     // of the program was active (after a progress window, say).
-    if (owner_ && owner_->isVisible() && !QApplication::activeWindow()) owner_->activateWindow();
+    QWidget* active = QApplication::activeWindow();
+    if (owner_ && owner_->isVisible() && (!active || active == &box)) owner_->activateWindow();
     switch (pressed) {
         case QMessageBox::Yes: return kIdYes;
         case QMessageBox::No: return kIdNo;
