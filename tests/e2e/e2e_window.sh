@@ -97,4 +97,33 @@ shot "03-after-insert"
     fail "neither PageDown nor PageUp changed what is shown"
 [ "$after_up" != "$after_mark" ] || fail "Insert changed nothing on screen"
 kill -0 "$apid" 2>/dev/null || fail "shelvo ended early"
+
+# Closing asks about the marks: Escape (Cancel) keeps the program running; No to both
+# questions lets it end.
+xdotool key Delete
+sleep 0.3
+shot "04-marked-both"
+xdotool key alt+f
+sleep 0.3
+xdotool key x
+sleep 0.7
+shot "05-asked-on-exit"
+xdotool key Escape
+sleep 0.7
+kill -0 "$apid" 2>/dev/null || fail "Cancel on the close question ended the program"
+xdotool mousemove --window "$wid" 200 150
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key alt+f
+sleep 0.3
+xdotool key x
+sleep 0.7
+xdotool key n
+sleep 0.7
+xdotool key n
+for _ in $(seq 1 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$apid" 2>/dev/null && { shot "06-still-running"; fail "No to both close questions did not end the program"; }
+wait "$apid"
+status=$?
+apid=""
+[ "$status" -eq 0 ] || fail "shelvo exited with status $status"
 echo "e2e_window: ok, screenshots in $artifacts"
