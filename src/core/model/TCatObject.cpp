@@ -61,12 +61,14 @@ char lowerAscii(char c)
 // The month number for a CompuServe month name; null when the name is not one of them.
 const char* monthNumber(std::string_view name)
 {
-    static constexpr const char* kNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static constexpr std::string_view kNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     static constexpr const char* kNumbers[12] = {"01", "02", "03", "04", "05", "06",
                                                  "07", "08", "09", "10", "11", "12"};
+    if (name.size() != 3) return nullptr;
     for (int i = 0; i < 12; ++i) {
-        if (name == kNames[i]) return kNumbers[i];
+        if (name[0] == kNames[i][0] && name[1] == kNames[i][1] && name[2] == kNames[i][2])
+            return kNumbers[i];
     }
     return nullptr;
 }
@@ -76,7 +78,12 @@ const char* monthNumber(std::string_view name)
 // it is then kept exactly as written.
 bool mayStartMonth(char c)
 {
-    return std::strchr("ADFJMNOS", c) != nullptr && c != '\0';
+    switch (c) {
+        case 'A': case 'D': case 'F': case 'J': case 'M': case 'N': case 'O': case 'S':
+            return true;
+        default:
+            return false;
+    }
 }
 
 // dd-Mon-yy becomes yyMMdd in place. The result is cut to the field, so long pieces (a
@@ -84,28 +91,30 @@ bool mayStartMonth(char c)
 template <std::size_t N>
 void convertDate(char (&date)[N])
 {
+    static_assert(kDateField < N);
+    // The pieces point into a copy, so the result can be written straight into the field.
+    char text[N];
+    std::memcpy(text, date, N);
     std::string_view pieces[3] = {"00", "Jan", "00"};
-    const std::string_view text(date);
     std::size_t i = 0;
     for (int p = 0; p < 3; ++p) {
-        while (i < text.size() && text[i] == '-') ++i;
+        while (text[i] == '-') ++i;
         const std::size_t start = i;
-        while (i < text.size() && text[i] != '-') ++i;
+        while (text[i] != '-' && text[i] != '\0') ++i;
         if (i == start) break;
-        pieces[p] = text.substr(start, i - start);
+        pieces[p] = std::string_view(text + start, i - start);
     }
     std::string_view month = pieces[1];
     if (!mayStartMonth(month[0])) return;
     if (const char* number = monthNumber(month)) month = number;
-    // Put together beside the field, as the pieces still point into it. Every piece is a
-    // part of the field or a default of at most three characters.
-    char result[3 * N];
     std::size_t length = 0;
     for (const std::string_view piece : {pieces[2], month, pieces[0]}) {
-        std::memcpy(result + length, piece.data(), piece.size());
-        length += piece.size();
+        for (const char c : piece) {
+            if (length == kDateField) break;
+            date[length++] = c;
+        }
     }
-    setField(date, std::string_view(result, length), kDateField);
+    date[length] = '\0';
 }
 
 }  // namespace
