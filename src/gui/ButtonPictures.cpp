@@ -121,8 +121,12 @@ void drawNavigation(QPainter& p, int command) {
             triangle(p, 8, false);
             triangle(p, 15, false);
             break;
-        case kCmdPageUp: triangle(p, 12, false); break;
-        case kCmdPageDown: triangle(p, 12, true); break;
+        case kCmdPageUp:
+            triangle(p, 12, false);
+            break;
+        case kCmdPageDown:
+            triangle(p, 12, true);
+            break;
         case kCmdNextSession:
             triangle(p, 9, true);
             triangle(p, 16, true);
@@ -131,7 +135,8 @@ void drawNavigation(QPainter& p, int command) {
             triangle(p, 12, true);
             p.drawRect(QRectF(19, 8.5, 2, 10));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -147,12 +152,24 @@ QPixmap ButtonPictures::picture(int command, State state, qreal dpr) {
     p.setRenderHint(QPainter::Antialiasing, true);
     if (pressed) p.translate(1, 1);
     switch (command) {
-        case kCmdOpen: drawOpen(p); break;
-        case kCmdWriteDL: drawWriteDl(p); break;
-        case kCmdCopy: drawCopy(p); break;
-        case kCmdFind: drawFind(p); break;
-        case kCmdSearchAgain: drawSearchAgain(p); break;
-        default: drawNavigation(p, command); break;
+        case kCmdOpen:
+            drawOpen(p);
+            break;
+        case kCmdWriteDL:
+            drawWriteDl(p);
+            break;
+        case kCmdCopy:
+            drawCopy(p);
+            break;
+        case kCmdFind:
+            drawFind(p);
+            break;
+        case kCmdSearchAgain:
+            drawSearchAgain(p);
+            break;
+        default:
+            drawNavigation(p, command);
+            break;
     }
     if (state == State::Focused) {
         p.resetTransform();

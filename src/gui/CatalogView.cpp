@@ -35,7 +35,6 @@ CatalogView::CatalogView(TCatWindow& catWindow, const ColorTable& colors, QWidge
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setRanges(0, 0);
-
 }
 
 QColor CatalogView::toQColor(Rgb rgb) {

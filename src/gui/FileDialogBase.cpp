@@ -13,7 +13,9 @@
 namespace shelvo {
 
 namespace {
-QString fsText(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
+QString fsText(const std::string& s) {
+    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
+}
 std::string fsBytes(const QString& s) { return s.toLocal8Bit().toStdString(); }
 }  // namespace
 

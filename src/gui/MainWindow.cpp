@@ -57,8 +57,7 @@ const char* const kCommandProperty = "shelvoCommand";
 
 }  // namespace
 
-MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
-    : TSBMWin(parent), fs_(fs), host_(this) {
+MainWindow::MainWindow(FileSystem& fs, QWidget* parent) : TSBMWin(parent), fs_(fs), host_(this) {
     setObjectName(QStringLiteral("SHELVO"));
     setMinimumSize(300, 150);
     core_ = std::make_unique<TMainWindow>(host_, *this, *this, fs_);

@@ -15,17 +15,20 @@ namespace shelvo {
 namespace {
 int lineIndex(ProgressLine line) {
     switch (line) {
-        case ProgressLine::Top: return 0;
-        case ProgressLine::Middle: return 1;
-        case ProgressLine::Bottom: return 2;
+        case ProgressLine::Top:
+            return 0;
+        case ProgressLine::Middle:
+            return 1;
+        case ProgressLine::Bottom:
+            return 2;
     }
     return 0;
 }
 }  // namespace
 
 ProgressWindow::ProgressWindow(QWidget* owner, Host& host)
-    : QDialog(nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
       host_(host),
       owner_(owner) {
     // Not a child of the owner: a child window would be disabled together with it.

@@ -23,17 +23,22 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(5);
 
 QMessageBox::Icon qtIcon(MsgIcon icon) {
     switch (icon) {
-        case MsgIcon::Exclamation: return QMessageBox::Warning;
-        case MsgIcon::Question: return QMessageBox::Question;
-        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons qtButtons(MsgButtons buttons) {
     switch (buttons) {
-        case MsgButtons::Ok: return QMessageBox::Ok;
-        case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::Ok:
+            return QMessageBox::Ok;
+        case MsgButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
         case MsgButtons::YesNoCancel:
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
@@ -62,11 +67,16 @@ int QtHost::messageBox(const std::string& text, const std::string& caption, MsgB
     QWidget* active = QApplication::activeWindow();
     if (owner_ && owner_->isVisible() && (!active || active == &box)) owner_->activateWindow();
     switch (pressed) {
-        case QMessageBox::Yes: return kIdYes;
-        case QMessageBox::No: return kIdNo;
-        case QMessageBox::Cancel: return kIdCancel;
-        case QMessageBox::Ok: return kIdOk;
-        default: return buttons == MsgButtons::Ok ? kIdOk : kIdCancel;
+        case QMessageBox::Yes:
+            return kIdYes;
+        case QMessageBox::No:
+            return kIdNo;
+        case QMessageBox::Cancel:
+            return kIdCancel;
+        case QMessageBox::Ok:
+            return kIdOk;
+        default:
+            return buttons == MsgButtons::Ok ? kIdOk : kIdCancel;
     }
 }
 

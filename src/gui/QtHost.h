@@ -9,7 +9,6 @@
 
 #include "shell/Host.h"
 
-
 class QWidget;
 class QSessionManager;
 

@@ -18,9 +18,8 @@ class TActBar : public QWidget {
 public:
     // commandSink handles a command before it returns; focusMain gives the main window the
     // keyboard focus.
-    TActBar(QWidget* parent, std::function<void(int)> commandSink,
-            std::function<void()> focusMain, const QColor& markDelete,
-            const QColor& markDownload);
+    TActBar(QWidget* parent, std::function<void(int)> commandSink, std::function<void()> focusMain,
+            const QColor& markDelete, const QColor& markDownload);
 
     void setButtonEnabled(int command, bool enabled);
     void setButtonDown(int command, bool down);

@@ -62,8 +62,8 @@ void TMarkButton::paintEvent(QPaintEvent*) {
     const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
     if (state_ == 0) {
         p.fillRect(QRect(3, 3, w - 6, h - 6), face);
-        p.fillRect(QRect(2, 2, 2, h - 4), light);   // left edge, two wide
-        p.fillRect(QRect(2, 2, w - 4, 2), light);   // top edge
+        p.fillRect(QRect(2, 2, 2, h - 4), light);  // left edge, two wide
+        p.fillRect(QRect(2, 2, w - 4, 2), light);  // top edge
         p.fillRect(QRect(1, h - 2, w - 2, 1), shadow);
         p.fillRect(QRect(w - 2, 1, 1, h - 2), shadow);
         p.fillRect(QRect(2, h - 3, w - 4, 1), shadow);

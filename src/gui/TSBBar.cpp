@@ -1,8 +1,8 @@
 #include "TSBBar.h"
 
 #include <QEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 #include <initializer_list>
 

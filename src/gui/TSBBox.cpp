@@ -4,12 +4,12 @@
 
 namespace shelvo {
 
-TSBStatic* TSBBox::AddItem(int index, const QString& sample, int alignment,
-                           const QString& initial, const QFontMetrics& metrics) {
+TSBStatic* TSBBox::AddItem(int index, const QString& sample, int alignment, const QString& initial,
+                           const QFontMetrics& metrics) {
     if (sample.isNull() || index < 0) return nullptr;
     if (static_cast<std::size_t>(index) >= Items.size()) Items.resize(index + 1);
-    auto item = std::make_unique<TSBStatic>(sample, alignment,
-                                            initial.isNull() ? sample : initial, metrics);
+    auto item = std::make_unique<TSBStatic>(sample, alignment, initial.isNull() ? sample : initial,
+                                            metrics);
     Items[index] = std::move(item);
     // The width asked for holds every item in full, even while the bar has cut the box.
     int full = kMargin;

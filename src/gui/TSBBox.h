@@ -36,7 +36,7 @@ public:
     int NextX = kMargin;
     int x = 0;
     int y = 0;
-    int width = 0;    // what the box asks the bar for
+    int width = 0;  // what the box asks the bar for
     int shownWidth = 0;
     int height = 0;
 };

@@ -64,16 +64,17 @@ private slots:
     }
 
     void everyPictureIsItsOwnAndPressedDiffers() {
-        const int commands[] = {kCmdOpen,        kCmdWriteDL,     kCmdCopy,   kCmdFind,
-                                kCmdSearchAgain, kCmdFirstEntry,  kCmdPrevSession,
-                                kCmdPageUp,      kCmdPageDown,    kCmdNextSession, kCmdLastEntry};
+        const int commands[] = {kCmdOpen,        kCmdWriteDL,     kCmdCopy,        kCmdFind,
+                                kCmdSearchAgain, kCmdFirstEntry,  kCmdPrevSession, kCmdPageUp,
+                                kCmdPageDown,    kCmdNextSession, kCmdLastEntry};
         std::vector<QImage> seen;
         for (int c : commands) {
             QImage normal = ButtonPictures::picture(c, ButtonPictures::State::Normal).toImage();
             QImage pressed = ButtonPictures::picture(c, ButtonPictures::State::Pressed).toImage();
             QCOMPARE(normal.size(), QSize(30, 27));
             QVERIFY2(normal != pressed, qPrintable(QString::number(c)));
-            for (const QImage& other : seen) QVERIFY2(other != normal, qPrintable(QString::number(c)));
+            for (const QImage& other : seen)
+                QVERIFY2(other != normal, qPrintable(QString::number(c)));
             seen.push_back(normal);
         }
         // Sharp on a dense screen: drawn at twice the pixels, same size in layout.

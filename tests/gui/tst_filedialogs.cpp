@@ -199,7 +199,9 @@ private:
                                                  realFileSystem(), *reporter, *host);
     }
     static QListWidget* files(QDialog& d) { return d.findChild<QListWidget*>("fileList"); }
-    static void ok(QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("okButton"), Qt::LeftButton); }
+    static void ok(QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    }
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<QtHost> host;

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -135,8 +135,8 @@ private slots:
     void menuBarHasTheSevenMenus() {
         QStringList titles;
         for (QAction* a : window->menuBar()->actions()) titles << a->text();
-        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Search", "&Mark", "&View", "&Options",
-                                      "&Help"}));
+        QCOMPARE(titles,
+                 QStringList({"&File", "&Edit", "&Search", "&Mark", "&View", "&Options", "&Help"}));
     }
 
     void startsWithCatalogCommandsGrayedAndOnlyOpenButton() {
@@ -208,8 +208,11 @@ private slots:
         QTest::mouseDClick(del, Qt::LeftButton);
         QCOMPARE(del->state(), 1);
         QCOMPARE(window->core().catWindow().State.DeleteCount, 1);
-        QCOMPARE(window->core().catWindow().State.entries.at(
-                     window->core().catWindow().State.CurIndex)->DeleteMark, 1);
+        QCOMPARE(window->core()
+                     .catWindow()
+                     .State.entries.at(window->core().catWindow().State.CurIndex)
+                     ->DeleteMark,
+                 1);
         // The focus never stays on the bar.
         QVERIFY(!window->actionBar()->isAncestorOf(QApplication::focusWidget()));
     }
@@ -261,12 +264,12 @@ private slots:
         QVERIFY(!window->findChild<QAction*>("actionFileList")->isVisible());
         for (int i = 1; i < 5; ++i) open(paths[i]);
         // The fifth catalog dropped the first.
-        QCOMPARE(recentTexts(), QStringList({"&1 " + paths[4], "&2 " + paths[3],
-                                             "&3 " + paths[2], "&4 " + paths[1]}));
+        QCOMPARE(recentTexts(), QStringList({"&1 " + paths[4], "&2 " + paths[3], "&3 " + paths[2],
+                                             "&4 " + paths[1]}));
         // Reopening the third place moves it first; place 4 stays.
         window->findChild<QAction*>("actionRecent3")->trigger();
-        QCOMPARE(recentTexts(), QStringList({"&1 " + paths[2], "&2 " + paths[4],
-                                             "&3 " + paths[3], "&4 " + paths[1]}));
+        QCOMPARE(recentTexts(), QStringList({"&1 " + paths[2], "&2 " + paths[4], "&3 " + paths[3],
+                                             "&4 " + paths[1]}));
         QCOMPARE(window->windowTitle(), "-- Shelvo --  " + paths[2]);
         // The items sit between the File menu's separators, in place of "File List".
         QMenu* file = window->findChild<QMenu*>("menuFile");
@@ -342,11 +345,11 @@ private slots:
 
     void displayDrawsEachLineInItsGroupsColour() {
         ColorTable& colors = window->core().settings().Colors;
-        colors[kColorWorkspace] = 0x00FFFF;     // yellow
-        colors[kColorIDLine] = 0x0000FF;        // red
-        colors[kColorFileLine] = 0x00FF00;      // green
-        colors[kColorTitleLine] = 0xFF0000;     // blue
-        colors[kColorKeysLine] = 0xFF00FF;      // magenta
+        colors[kColorWorkspace] = 0x00FFFF;  // yellow
+        colors[kColorIDLine] = 0x0000FF;     // red
+        colors[kColorFileLine] = 0x00FF00;   // green
+        colors[kColorTitleLine] = 0xFF0000;  // blue
+        colors[kColorKeysLine] = 0xFF00FF;   // magenta
         colors[kColorDescriptionLine] = 0x000000;
         open(writeCatalog("one.cat"));
         QTest::keyClick(window.get(), Qt::Key_Home, Qt::ControlModifier);
@@ -356,7 +359,7 @@ private slots:
         struct Band {
             int line;
             QColor color;
-        } bands[] = {{1, Qt::red},  {2, Qt::green},  {4, Qt::blue},
+        } bands[] = {{1, Qt::red},     {2, Qt::green}, {4, Qt::blue},
                      {5, Qt::magenta}, {7, Qt::black}, {8, Qt::black}};
         for (const Band& b : bands) {
             QVERIFY2(bandHas(img, (b.line - 1) * h, h, b.color),
@@ -469,8 +472,7 @@ private:
         return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
                std::abs(a.blue() - b.blue()) < 40;
     }
-    static bool columnHas(const QImage& img, int x0, int x1, int y0, int height,
-                          const QColor& c) {
+    static bool columnHas(const QImage& img, int x0, int x1, int y0, int height, const QColor& c) {
         for (int y = std::max(0, y0); y < std::min(img.height(), y0 + height); ++y) {
             for (int x = std::max(0, x0); x <= std::min(img.width() - 1, x1); ++x) {
                 if (near(img.pixelColor(x, y), c)) return true;

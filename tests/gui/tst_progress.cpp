@@ -108,8 +108,12 @@ private slots:
         QVERIFY(windowOf(dialog)->isEnabled());
         QCOMPARE(host->openProgressCount(), 1);
         switch (path) {
-            case 0: dialog->close(); break;
-            case 1: dialog.reset(); break;
+            case 0:
+                dialog->close();
+                break;
+            case 1:
+                dialog.reset();
+                break;
             case 2:
                 QTest::keyClick(windowOf(dialog), Qt::Key_Escape);
                 dialog->close();
@@ -149,7 +153,8 @@ private slots:
     void firstPumpAfterCreatingTheDialogProcessesWaitingEvents() {
         auto dialog = host->createProgress();
         bool ran = false;
-        QMetaObject::invokeMethod(owner.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
         host->pumpMessages();
         QVERIFY(ran);
     }
@@ -207,8 +212,8 @@ private slots:
         QFile f(host->findHelpBook());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray html = f.readAll();
-        for (int topic : {256, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275, 276, 277, 283,
-                          288, 291, 292}) {
+        for (int topic : {256, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275, 276, 277, 283, 288,
+                          291, 292}) {
             QVERIFY2(html.contains(QString("id=\"topic-%1\"").arg(topic).toLatin1()),
                      qPrintable(QString("topic %1 missing").arg(topic)));
         }
@@ -216,7 +221,8 @@ private slots:
 
     void clipboardGetsPlainTextWithLineFeeds() {
         host->setClipboardText("[72000,1] Caf\xe9\r\nLINE 2\r\n");
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("[72000,1] Café\nLINE 2\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString::fromUtf8("[72000,1] Café\nLINE 2\n"));
     }
 
     // Last: it runs and ends the application's own loop.

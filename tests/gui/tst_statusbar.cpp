@@ -140,7 +140,8 @@ private slots:
         bar->AddItem(0, 0, "Count:", 0, 0, "");
         const QPalette pal = bar->palette();
         const QColor black(Qt::black), light = pal.color(QPalette::Light),
-                     shadow = pal.color(QPalette::Dark), face = pal.color(QPalette::Button);
+                                       shadow = pal.color(QPalette::Dark),
+                                       face = pal.color(QPalette::Button);
         QImage img = bar->grab().toImage();
         const int w = bar->boxRect(0).width(), h = bar->height();
         struct Case {
@@ -163,7 +164,9 @@ private slots:
         for (const Case& c : cases) {
             QVERIFY2(img.pixel(c.x, c.y) == c.color.rgb(),
                      qPrintable(QString("%1 at %2,%3: %4 instead of %5")
-                                    .arg(c.what).arg(c.x).arg(c.y)
+                                    .arg(c.what)
+                                    .arg(c.x)
+                                    .arg(c.y)
                                     .arg(img.pixelColor(c.x, c.y).name(), c.color.name())));
         }
     }
