@@ -70,7 +70,21 @@ case "$title" in
     *) fail "title is $title, expected -- Shelvo --  $catalog" ;;
 esac
 
-shot() { xwd -root -silent | convert xwd:- "$artifacts/$1.png"; }
+# The screen, with every other visible window of the program laid over it from its own
+# contents: without a window manager, Xvfb's root image shows a dialog above the main window as
+# a black rectangle although the dialog itself is painted.
+shot() {
+    local out="$artifacts/$1.png"
+    xwd -root -silent | convert xwd:- "$out"
+    local w x y
+    for w in $(xdotool search --onlyvisible --pid "$apid" --name '.' 2>/dev/null); do
+        [ "$w" = "$wid" ] && continue
+        x="$(xwininfo -id "$w" 2>/dev/null | awk '/Absolute upper-left X/ {print $4}')"
+        y="$(xwininfo -id "$w" 2>/dev/null | awk '/Absolute upper-left Y/ {print $4}')"
+        [ -n "$x" ] && [ -n "$y" ] || continue
+        xwd -id "$w" -silent 2>/dev/null | convert "$out" xwd:- -geometry "+$x+$y" -composite "$out"
+    done
+}
 # Pixels of the window as a text dump, to see that a key changed what is shown.
 window_sum() { xwd -id "$wid" -silent | convert xwd:- -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
 
