@@ -35,7 +35,13 @@ unsigned blankDamage(unsigned char* bytes, std::size_t length) {
 // Blanks every damaged byte and counts them. Cleaning the whole piece first gives the same
 // bytes and count as cleaning while walking: every byte of a piece is walked, and the only
 // look-ahead ("!SHORT!") cannot match a damaged byte either way. This loop sees every byte
-// of the file, so clean blocks, nearly all of them, are only read, many bytes at a time.
+// of the file, so clean blocks, nearly all of them, are only read, many bytes at a time;
+// where the processor has AVX2, twice as many at a time.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+__attribute__((target_clones("avx2", "default")))
+#endif
+#endif
 int cleanChunk(char* data, std::size_t length) {
     constexpr std::size_t kBlock = 64;
     auto* bytes = reinterpret_cast<unsigned char*>(data);
