@@ -17,6 +17,7 @@
 
 #include "CatalogView.h"
 #include "MainWindow.h"
+#include "TAboutDialog.h"
 #include "TActBar.h"
 #include "TMarkButton.h"
 #include "TSBBar.h"
@@ -436,6 +437,22 @@ private slots:
         window->resize(200, 100);
         QVERIFY(window->width() >= 300);
         QVERIFY(window->height() >= 150);
+    }
+
+    void aboutBoxIsPlacedByItsRule_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QPoint>("expected");
+        // Left: (screen - box) / 2 + 4, cut down to a multiple of 8; top: (screen - box) / 2.
+        QTest::newRow("640x480") << QSize(640, 480) << QSize(200, 100) << QPoint(224, 190);
+        QTest::newRow("odd sizes") << QSize(1023, 767) << QSize(261, 121) << QPoint(384, 323);
+        QTest::newRow("cut to 8") << QSize(1000, 700) << QSize(300, 200) << QPoint(352, 250);
+    }
+    void aboutBoxIsPlacedByItsRule() {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, box);
+        QFETCH(QPoint, expected);
+        QCOMPARE(TAboutDialog::centredPosition(screen, box), expected);
     }
 
     void aboutShowsNameAndVersion() {
