@@ -40,6 +40,9 @@ std::string toProgramText(const QString& text) {
         for (int i = 0; i < 32; ++i) {
             if (kHighRow[i] == u && u != 0) mapped = static_cast<char>(0x80 + i);
         }
+        // The five bytes the code page leaves undefined are shown as themselves; they go back
+        // as themselves too.
+        if (u >= 0x80 && u < 0xA0 && kHighRow[u - 0x80] == 0) mapped = static_cast<char>(u);
         out += mapped;
     }
     return out;

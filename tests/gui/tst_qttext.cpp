@@ -1,0 +1,56 @@
+// Conversion between the program's Windows-1252 bytes and the Unicode shown on screen.
+#include <QtTest>
+
+#include "QtText.h"
+
+using namespace shelvo;
+
+class TestQtText : public QObject {
+    Q_OBJECT
+private slots:
+    void bytesBecomeUnicode_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii") << QByteArray("PKZ204G.EXE/Bin") << QString("PKZ204G.EXE/Bin");
+        QTest::newRow("empty") << QByteArray("") << QString("");
+        QTest::newRow("CR is a line break") << QByteArray("a\rb") << QString("a\nb");
+        QTest::newRow("Latin-1 half") << QByteArray("Caf\xe9 \xfc") << QString::fromUtf8("Café ü");
+        QTest::newRow("0x80 row") << QByteArray("\x80\x93x\x94\x99") << QString::fromUtf8("€“x”™");
+        QTest::newRow("undefined bytes kept")
+            << QByteArray("\x81\x8d\x8f\x90\x9d")
+            << QString(QChar(0x81)) + QChar(0x8d) + QChar(0x8f) + QChar(0x90) + QChar(0x9d);
+        QTest::newRow("NUL inside")
+            << QByteArray("a\0b", 3) << QString(QChar('a')) + QChar(0) + 'b';
+    }
+    void bytesBecomeUnicode() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(fromProgramText(bytes.toStdString()), text);
+    }
+
+    void typedTextBecomesBytes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << QString("ibmnet.cat") << QByteArray("ibmnet.cat");
+        QTest::newRow("Latin-1 and 0x80 row")
+            << QString::fromUtf8("Café €…") << QByteArray("Caf\xe9 \x80\x85");
+        QTest::newRow("outside the code page")
+            << QString::fromUtf8("日本 ok") << QByteArray("?? ok");
+    }
+    void typedTextBecomesBytes() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(QByteArray::fromStdString(toProgramText(text)), bytes);
+    }
+
+    void everyByteSurvivesTheRoundTrip() {
+        std::string all;
+        for (int b = 0; b < 256; ++b) {
+            if (b != '\r') all += static_cast<char>(b);
+        }
+        QCOMPARE(toProgramText(fromProgramText(all)), all);
+    }
+};
+
+QTEST_MAIN(TestQtText)
+#include "tst_qttext.moc"
