@@ -197,7 +197,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         QAction* a = menu->activeAction();
         QVariant command = a ? a->property(kCommandProperty) : QVariant();
         if (command.isValid()) {
-            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open) {
+                QApplication::activePopupWidget()->close();
+            }
             const int id = command.toInt();
             QTimer::singleShot(0, this, [this, id] { core_->dispatchHelp(id); });
         }
@@ -216,7 +218,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // ---- View ---------------------------------------------------------------------------------
 
-void MainWindow::setTitle(const std::string& text) { setWindowTitle(programText(text)); }
+void MainWindow::setTitle(const std::string& text) { setWindowTitle(fromPathText(text)); }
 
 void MainWindow::setMenuEnabled(int command, bool enabled) {
     if (command == kCmdFileList) {
@@ -244,7 +246,10 @@ void MainWindow::setRecentFileItems(const std::vector<std::string>& texts) {
         // "&n path": the place number gives the command.
         if (text.size() < 2 || text[1] < '1' || text[1] > '4') continue;
         const int command = kCmdRecent1 + (text[1] - '1');
-        auto* a = new QAction(QString::fromLocal8Bit(text.data(), qsizetype(text.size())), this);
+        // The place's mnemonic stays; an "&" in the path is shown as it is.
+        QString label = fromPathText(text.substr(2));
+        label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* a = new QAction(QString::fromLatin1(text.substr(0, 2).c_str()) + label, this);
         a->setObjectName(QStringLiteral("actionRecent%1").arg(text[1] - '0'));
         a->setProperty(kCommandProperty, command);
         connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });

@@ -57,8 +57,8 @@ QtHost::~QtHost() { closeHelp(); }
 
 int QtHost::messageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                        MsgIcon icon) {
-    QMessageBox box(qtIcon(icon), fromProgramText(caption), fromProgramText(text),
-                    qtButtons(buttons), owner_);
+    QMessageBox box(qtIcon(icon), fromPathText(caption), fromPathText(text), qtButtons(buttons),
+                    owner_);
     box.setTextFormat(Qt::PlainText);
     if (buttons == MsgButtons::YesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
     const int pressed = box.exec();

@@ -1,5 +1,7 @@
 #include "QtText.h"
 
+#include <QStringDecoder>
+
 namespace shelvo {
 
 namespace {
@@ -25,6 +27,22 @@ QString fromProgramText(const std::string& bytes) {
         }
     }
     return out;
+}
+
+QString fromPathText(const std::string& bytes) {
+    bool ascii = true;
+    for (unsigned char c : bytes) {
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (!ascii) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString text = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        if (!utf8.hasError()) return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return fromProgramText(bytes);
 }
 
 std::string toProgramText(const QString& text) {

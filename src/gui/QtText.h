@@ -8,6 +8,9 @@ namespace shelvo {
 // Catalog and program texts are Windows-1252 bytes with "\r" as the line break; they are
 // turned into Unicode only here, for display.
 QString fromProgramText(const std::string& bytes);
+// Texts that may carry file names (titles, messages): the file system names files in UTF-8,
+// so bytes that are valid UTF-8 are read as such; anything else as Windows-1252.
+QString fromPathText(const std::string& bytes);
 // Text a person typed, for a file: characters outside Windows-1252 become '?'.
 std::string toProgramText(const QString& text);
 

@@ -279,6 +279,15 @@ private slots:
         QVERIFY(at > 0 && acts[at - 1]->isSeparator());
     }
 
+    void namesWithAmpersandAndUtf8ShowAsTheyAre() {
+        const QString path = writeCatalog(QString::fromUtf8("r&d caf\u00e9.cat"));
+        open(path);
+        QCOMPARE(window->windowTitle(), "-- Shelvo --  " + path);
+        QString label = path;
+        label.replace("&", "&&");
+        QCOMPARE(recentTexts(), QStringList({"&1 " + label}));
+    }
+
     void f1OnHighlightedItemShowsItsTopicInstead() {
         open(writeCatalog("one.cat"));
         QMenu* file = window->findChild<QMenu*>("menuFile");
@@ -475,8 +484,8 @@ private:
         return f.fileName();
     }
     void open(const QString& path) {
-        window->core().catWindow().OpenCatalog(path.toStdString());
-        QCOMPARE(window->core().CurrentFile, path.toStdString());
+        window->core().catWindow().OpenCatalog(path.toUtf8().toStdString());
+        QCOMPARE(window->core().CurrentFile, path.toUtf8().toStdString());
         // The keyboard is back with the main window once the progress window has gone.
         QTRY_COMPARE(QApplication::activeWindow(), window.get());
     }

@@ -43,6 +43,23 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(toProgramText(text)), bytes);
     }
 
+    void pathTextsAreUtf8WhenTheyCanBe_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii") << QByteArray("-- Shelvo --  /a/b.cat") << "-- Shelvo --  /a/b.cat";
+        QTest::newRow("utf-8 name")
+            << QByteArray("/home/z/caf\xc3\xa9.cat") << QString::fromUtf8("/home/z/café.cat");
+        QTest::newRow("not utf-8")
+            << QByteArray("/home/z/caf\xe9.cat") << QString::fromUtf8("/home/z/café.cat");
+        QTest::newRow("line breaks") << QByteArray("Path not found\r'/x/\xc3\xa9'")
+                                     << QString::fromUtf8("Path not found\n'/x/é'");
+    }
+    void pathTextsAreUtf8WhenTheyCanBe() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(fromPathText(bytes.toStdString()), text);
+    }
+
     void everyByteSurvivesTheRoundTrip() {
         std::string all;
         for (int b = 0; b < 256; ++b) {
