@@ -88,51 +88,72 @@ shot() {
 # Pixels of the window as a text dump, to see that a key changed what is shown.
 window_sum() { xwd -id "$wid" -silent | convert xwd:- -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
 
-xdotool mousemove --window "$wid" 200 150
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 0.5
+# Waits (up to 5 s) until what the window shows differs from $1; prints the new sum.
+wait_change() {
+    local now
+    for _ in $(seq 1 50); do
+        now="$(window_sum)"
+        [ "$now" != "$1" ] && break
+        sleep 0.1
+    done
+    echo "$now"
+}
+# Waits (up to 5 s) for a visible window whose title matches $1.
+wait_window() {
+    for _ in $(seq 1 50); do
+        xdotool search --onlyvisible --name -- "$1" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+focus_main() {
+    xdotool mousemove --window "$wid" 200 150
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    sleep 0.2
+}
+
+focus_main
 shot "01-started"
 before="$(window_sum)"
 
 # Whichever end of the catalog the window opened at, one of the two page keys moves.
 xdotool key Next
-sleep 0.5
-after_down="$(window_sum)"
+after_down="$(wait_change "$before")"
 shot "02-after-pagedown"
 xdotool key Prior
-sleep 0.5
-after_up="$(window_sum)"
-xdotool key Insert
-sleep 0.5
-after_mark="$(window_sum)"
-shot "03-after-insert"
-
+after_up="$(wait_change "$after_down")"
 [ "$before" != "$after_down" ] || [ "$after_down" != "$after_up" ] ||
     fail "neither PageDown nor PageUp changed what is shown"
+xdotool key Insert
+after_mark="$(wait_change "$after_up")"
+shot "03-after-insert"
 [ "$after_up" != "$after_mark" ] || fail "Insert changed nothing on screen"
 kill -0 "$apid" 2>/dev/null || fail "shelvo ended early"
 
 # Closing asks about the marks: Escape (Cancel) keeps the program running; No to both
 # questions lets it end.
 xdotool key Delete
-sleep 0.3
+after_delete="$(wait_change "$after_mark")"
+[ "$after_mark" != "$after_delete" ] || fail "Delete changed nothing on screen"
 shot "04-marked-both"
 xdotool key alt+f
 sleep 0.3
 xdotool key x
-sleep 0.7
+wait_window '#727' || fail "Exit did not ask about the entries marked for download"
+sleep 0.2
 shot "05-asked-on-exit"
 xdotool key Escape
-sleep 0.7
+sleep 0.5
 kill -0 "$apid" 2>/dev/null || fail "Cancel on the close question ended the program"
-xdotool mousemove --window "$wid" 200 150
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+focus_main
 xdotool key alt+f
 sleep 0.3
 xdotool key x
-sleep 0.7
+wait_window '#727' || fail "the second Exit did not ask again"
+sleep 0.2
 xdotool key n
-sleep 0.7
+wait_window '#693' || fail "no question about the entries marked for deletion"
+sleep 0.2
 xdotool key n
 for _ in $(seq 1 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$apid" 2>/dev/null && { shot "06-still-running"; fail "No to both close questions did not end the program"; }
