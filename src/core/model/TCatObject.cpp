@@ -1,6 +1,7 @@
 #include "model/TCatObject.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -29,7 +30,12 @@ void setField(char (&field)[N], std::string_view text, std::size_t limit)
 
 bool isFileLineDelimiter(char c)
 {
-    return c == ':' || c == ' ' || c == ',';
+    static constexpr auto kDelimiters = [] {
+        std::array<bool, 256> table{};
+        table[':'] = table[' '] = table[','] = true;
+        return table;
+    }();
+    return kDelimiters[static_cast<unsigned char>(c)];
 }
 
 // The first tokens of the file line: runs of delimiters count as one, so no token is empty.
