@@ -133,6 +133,50 @@ private slots:
         QCOMPARE(window->action(command), a);
     }
 
+    void acceleratorTableMapsEveryKey() {
+        const struct {
+            const char* key;
+            int command;
+        } keys[] = {
+            {"Del", kCmdMarkDelete},
+            {"Ctrl+X", kCmdMarkDelete},
+            {"Alt+L", kCmdMarkDelete},
+            {"Ins", kCmdMarkDownload},
+            {"Alt+D", kCmdMarkDownload},
+            {"F3", kCmdSearchAgain},
+            {"Alt+W", kCmdWriteDL},
+            {"Ctrl+C", kCmdCopy},
+            {"Ctrl+Ins", kCmdCopy},
+            {"Home", kCmdScrollHome},
+            {"Ctrl+Home", kCmdFirstEntry},
+            {"End", kCmdScrollEnd},
+            {"Ctrl+End", kCmdLastEntry},
+            {"Down", kCmdLineDown},
+            {"Up", kCmdLineUp},
+            {"PgUp", kCmdPageUp},
+            {"PgDown", kCmdPageDown},
+            {"Shift+PgUp", kCmdPrevSession},
+            {"Shift+PgDown", kCmdNextSession},
+            {"Left", kCmdScrollLeft},
+            {"Right", kCmdScrollRight},
+        };
+        QMap<QString, int> found;
+        for (QAction* a : window->actions()) {
+            if (!a->shortcut().isEmpty()) {
+                QVERIFY2(!found.contains(a->shortcut().toString()),
+                         qPrintable("two actions for " + a->shortcut().toString()));
+                found[a->shortcut().toString()] = a->property("shelvoCommand").toInt();
+            }
+        }
+        for (const auto& k : keys) {
+            QVERIFY2(found.contains(k.key), k.key);
+            QCOMPARE(found.value(k.key), k.command);
+        }
+        QCOMPARE(found.size(), int(std::size(keys)));
+        // F1 has no key of its own outside a menu.
+        QVERIFY(!found.contains("F1"));
+    }
+
     void menuBarHasTheSevenMenus() {
         QStringList titles;
         for (QAction* a : window->menuBar()->actions()) titles << a->text();
