@@ -43,8 +43,11 @@ bool isDate(const char* date) {
     for (int i = 0; i < 6; ++i) {
         if (date[i] < '0' || date[i] > '9') return false;
     }
-    return date[6] == '\0' && std::strcmp(date, "000100") != 0;
+    return date[6] == '\0' && std::memcmp(date, "000100", 6) != 0;
 }
+
+// Orders two dates that isDate accepted: six digits each, so their first six bytes decide.
+int compareDates(const char* a, const char* b) { return std::memcmp(a, b, 6); }
 
 }  // namespace
 
@@ -190,8 +193,8 @@ CatalogSummary SummarizeCatalog(const CatalogState& state, bool suspectedCorrupt
         if (e->LibNo >= -1) ++perLibrary[static_cast<std::size_t>(e->LibNo + 1)];
         const char* date = e->ParenDate;
         if (isDate(date)) {
-            if (first == nullptr || std::strcmp(date, first) < 0) first = date;
-            if (last == nullptr || std::strcmp(date, last) > 0) last = date;
+            if (first == nullptr || compareDates(date, first) < 0) first = date;
+            if (last == nullptr || compareDates(date, last) > 0) last = date;
         }
     }
     if (first != nullptr) s.firstDate = first;
