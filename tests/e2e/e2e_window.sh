@@ -32,16 +32,18 @@ cp "$catalog" "$work/"
 for sec in "${catalog%.*}".[sS][eE][cC]; do [ -f "$sec" ] && cp "$sec" "$work/"; done
 catalog="$work/$(basename "$catalog")"
 
-# A free display number.
-display=""
-for n in $(seq 91 120); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and tells which one, so parallel runs cannot collide.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 3>"$work/display" &
 xpid=$!
-export DISPLAY="$display"
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+display=""
+for _ in $(seq 1 100); do
+    display="$(head -1 "$work/display" 2>/dev/null)"
+    [ -n "$display" ] && break
+    sleep 0.1
+done
+[ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$display"
+for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 export SHELVO_INI="$work/shelvo.ini"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
