@@ -132,18 +132,24 @@ shot "03-after-insert"
 [ "$after_up" != "$after_mark" ] || fail "Insert changed nothing on screen"
 kill -0 "$apid" 2>/dev/null || fail "shelvo ended early"
 
+# The window opened in the newest capture; Shift+PageUp goes back to the one before.
+xdotool key shift+Prior
+after_session="$(wait_change "$after_mark")"
+shot "04-previous-session"
+[ "$after_mark" != "$after_session" ] || fail "Shift+PageUp changed nothing on screen"
+
 # Closing asks about the marks: Escape (Cancel) keeps the program running; No to both
 # questions lets it end.
 xdotool key Delete
-after_delete="$(wait_change "$after_mark")"
-[ "$after_mark" != "$after_delete" ] || fail "Delete changed nothing on screen"
-shot "04-marked-both"
+after_delete="$(wait_change "$after_session")"
+[ "$after_session" != "$after_delete" ] || fail "Delete changed nothing on screen"
+shot "05-marked-both"
 xdotool key alt+f
 sleep 0.3
 xdotool key x
 wait_window '#727' || fail "Exit did not ask about the entries marked for download"
 sleep 0.2
-shot "05-asked-on-exit"
+shot "06-asked-on-exit"
 xdotool key Escape
 sleep 0.5
 kill -0 "$apid" 2>/dev/null || fail "Cancel on the close question ended the program"
@@ -158,7 +164,7 @@ wait_window '#693' || fail "no question about the entries marked for deletion"
 sleep 0.2
 xdotool key n
 for _ in $(seq 1 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$apid" 2>/dev/null && { shot "06-still-running"; fail "No to both close questions did not end the program"; }
+kill -0 "$apid" 2>/dev/null && { shot "07-still-running"; fail "No to both close questions did not end the program"; }
 wait "$apid"
 status=$?
 apid=""
