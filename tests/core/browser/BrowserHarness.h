@@ -12,42 +12,14 @@
 #include "FakeHost.h"
 #include "FaultFileSystem.h"
 #include "RecordingView.h"
+#include "TempDir.h"
 #include "mainwin/TMainWindow.h"
 #include "shell/CommandIds.h"
 #include "shell/Dialogs.h"
 
 namespace shelvo::test {
 
-// A fresh directory for one test, removed afterwards. The working directory is put back too,
-// since opening a catalog makes its directory current.
-class ScratchDir {
-public:
-    ScratchDir() : cwd_(std::filesystem::current_path()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "shelvo-ui-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::current_path(cwd_, ec);
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::string p = file(name);
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        return p;
-    }
-
-private:
-    std::filesystem::path cwd_;
-    std::string path_;
-};
+using ScratchDir = TempDir;
 
 // Dialogs that end as the test scripted them; an unscripted dialog is cancelled.
 class ScriptedDialogs : public Dialogs {

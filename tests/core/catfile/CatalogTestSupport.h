@@ -9,46 +9,13 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "TempDir.h"
 #include "browser/CatalogState.h"
 #include "catfile/CatalogReader.h"
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
 
 namespace shelvo::test {
-
-// A fresh directory for one test, removed with everything in it afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shelvo-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const std::string p = file(name);
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return p;
-    }
-    // Copies a file of tests/data (or examples) into the directory under its own name.
-    std::string copy(const std::string& source) const {
-        const std::string p = file(std::filesystem::path(source).filename().string());
-        std::filesystem::copy_file(source, p, std::filesystem::copy_options::overwrite_existing);
-        return p;
-    }
-
-private:
-    std::string path_;
-};
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

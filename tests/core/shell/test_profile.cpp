@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "TempDir.h"
 #include "FaultFileSystem.h"
 #include "shell/ProfileFile.h"
 
@@ -22,15 +23,9 @@ class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/shelvo-profile-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        path_ = dir_ + "/shelvo.ini";
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        ASSERT_FALSE(tmp_.path().empty());
+        dir_ = tmp_.path();
+        path_ = tmp_.file("shelvo.ini");
     }
 
     void put(const std::string& bytes) const
@@ -47,33 +42,12 @@ protected:
         return static_cast<int>(std::distance(fs::directory_iterator(dir_), {}));
     }
 
+    test::TempDir tmp_;
     std::string dir_;
     std::string path_;
 };
 
-// Sets an environment variable for one test and puts the old value back.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::EnvGuard;
 
 TEST_F(ProfileTest, MissingFileGivesTheDefaultsCutToTheBuffer)
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "FakeHost.h"
 #include "shell/ProfileFile.h"
 #include "shell/Settings.h"
@@ -60,28 +61,7 @@ public:
     std::function<void()> onPump;
 };
 
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::EnvGuard;
 
 bool samePlacement(const WindowPlacement& a, const WindowPlacement& b)
 {
@@ -92,15 +72,9 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/shelvo-settings-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        path_ = dir_ + "/shelvo.ini";
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        ASSERT_FALSE(tmp_.path().empty());
+        dir_ = tmp_.path();
+        path_ = tmp_.file("shelvo.ini");
     }
     void put(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
     std::string value(const char* section, const char* key) const
@@ -109,6 +83,7 @@ protected:
     }
     Settings settings() const { return Settings(ProfileFile(path_)); }
 
+    test::TempDir tmp_;
     std::string dir_;
     std::string path_;
     FakeHost host_;
