@@ -18,25 +18,12 @@
 #include "TFileSaveAsDialog.h"
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
+#include "ModalHelper.h"
 
 using namespace shelvo;
 
 namespace {
 QObject* modalGuard = nullptr;
-
-// Presses a button of the next message box and keeps its text.
-void answerNextBox(QMessageBox::StandardButton button, QString* text) {
-    auto* timer = new QTimer(modalGuard);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, button, text] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            *text = box->text();
-            box->button(button)->click();
-        }
-    });
-    timer->start();
-}
 
 QStringList itemsOf(QListWidget* list) {
     QStringList out;
@@ -118,7 +105,7 @@ private slots:
         d->appendBox()->setChecked(true);
         d->nameBox()->setText("Missing.cat");
         QString text;
-        answerNextBox(QMessageBox::Ok, &text);
+        answerNextBox(QMessageBox::Ok, &text, modalGuard);
         ok(*d);
         QVERIFY(d->isVisible());
         QVERIFY2(text.startsWith("File or Path not found\n'" + dir->path() + "/Missing.cat'"),
@@ -172,12 +159,12 @@ private slots:
         d.show();
         d.nameBox()->setText("ibmnet.cat");
         QString text;
-        answerNextBox(QMessageBox::No, &text);
+        answerNextBox(QMessageBox::No, &text, modalGuard);
         ok(d);
         QVERIFY(d.isVisible());
         QVERIFY2(text.endsWith("Ok to OVERWRITE?"), qPrintable(text));
         QCOMPARE(d.nameBox()->selectedText(), QString("ibmnet.cat"));
-        answerNextBox(QMessageBox::Yes, &text);
+        answerNextBox(QMessageBox::Yes, &text, modalGuard);
         ok(d);
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(reporter->LastAnswer, 0);  // these boxes leave LastAnswer alone

@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "ModalHelper.h"
 #include "CatalogView.h"
 #include "MainWindow.h"
 #include "TAboutDialog.h"
@@ -30,28 +31,9 @@ namespace {
 // Owns the waiting handlers of one test, so none outlives the test it was made for.
 QObject* modalGuard = nullptr;
 
-// Handles the next modal window (a message box or dialog) once it is shown.
-void onNextModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer(modalGuard);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
-
-// Presses a standard button of the next message box and keeps its text.
-void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr) {
-    onNextModal([button, text](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box) return;
-        if (text) *text = box->text();
-        box->button(button)->click();
-    });
+void onNextModalGuarded(std::function<void(QWidget*)> action) { onNextModal(action, modalGuard); }
+void answerNextBoxGuarded(QMessageBox::StandardButton button, QString* text = nullptr) {
+    answerNextBox(button, text, modalGuard);
 }
 
 const char* const kCatalog =
@@ -224,7 +206,7 @@ private slots:
     void grayedCommandsKeyDoesNothing() {
         open(writeCatalog("one.cat"));
         QString seen;
-        answerNextBox(QMessageBox::Ok, &seen);  // would catch a box the command must not show
+        answerNextBoxGuarded(QMessageBox::Ok, &seen);  // would catch a box the command must not show
         QTest::keyClick(window.get(), Qt::Key_W, Qt::AltModifier);
         QTest::qWait(50);
         QVERIFY2(seen.isEmpty(), qPrintable(seen));
@@ -339,7 +321,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(file));
         file->setActiveAction(window->findChild<QAction*>("actionSave"));
         QString seen;
-        answerNextBox(QMessageBox::Ok, &seen);  // Save must not run (it would show a box)
+        answerNextBoxGuarded(QMessageBox::Ok, &seen);  // Save must not run (it would show a box)
         QTest::keyClick(file, Qt::Key_F1);
         QTRY_VERIFY(window->host().helpWindow() && window->host().helpWindow()->isVisible());
         QCOMPARE(window->host().helpWindow()->source().fragment(), QString("topic-267"));
@@ -382,11 +364,11 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_Delete);
         QCOMPARE(window->core().catWindow().State.DeleteCount, 1);
         QString asked;
-        answerNextBox(QMessageBox::Cancel, &asked);
+        answerNextBoxGuarded(QMessageBox::Cancel, &asked);
         QVERIFY(!window->close());
         QVERIFY(window->isVisible());
         QVERIFY2(asked.contains("Items marked for deletion"), qPrintable(asked));
-        answerNextBox(QMessageBox::No);
+        answerNextBoxGuarded(QMessageBox::No);
         QVERIFY(window->close());
     }
 
@@ -464,7 +446,7 @@ private slots:
         });
         poll.start();
         QString text;
-        answerNextBox(QMessageBox::Ok, &text);
+        answerNextBoxGuarded(QMessageBox::Ok, &text);
         window->core().catWindow().OpenCatalog((dir->path() + "/big.cat").toStdString());
         poll.stop();
         QVERIFY(pressed);
@@ -510,7 +492,7 @@ private slots:
 
     void aboutShowsNameAndVersion() {
         QString caption, version;
-        onNextModal([&](QWidget* w) {
+        onNextModalGuarded([&](QWidget* w) {
             caption = w->windowTitle();
             if (auto* v = w->findChild<QLabel*>("version")) version = v->text();
             qobject_cast<QDialog*>(w)->accept();

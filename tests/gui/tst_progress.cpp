@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "ModalHelper.h"
 #include "ProgressWindow.h"
 #include "QtHost.h"
 #include "QtProgressDialog.h"
@@ -16,19 +17,6 @@
 using namespace shelvo;
 
 namespace {
-// Runs action on the next modal box once it is shown.
-void onNextModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
 
 ProgressWindow* windowOf(const std::unique_ptr<ProgressDialog>& d) {
     return static_cast<QtProgressDialog*>(d.get())->window();
