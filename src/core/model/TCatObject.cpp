@@ -157,8 +157,11 @@ void TCatObject::Parse()
     Lines[1] = Lines[0];
     for (int k = 2; k <= 7; ++k) {
         char* previous = Lines[k - 1];
+        // Every entry has blank lines among its first six; they need no search.
         const std::size_t rest = static_cast<std::size_t>(end - previous);
-        auto* cr = static_cast<char*>(std::memchr(previous, '\r', rest));
+        auto* cr = rest > 0 && *previous == '\r'
+                       ? previous
+                       : static_cast<char*>(std::memchr(previous, '\r', rest));
         if (!cr) break;
         *cr = '\0';
         char* next = cr + 1;
