@@ -28,14 +28,17 @@ void setField(char (&field)[N], std::string_view text, std::size_t limit)
     field[n] = '\0';
 }
 
-bool isFileLineDelimiter(char c)
+enum class LineChar : unsigned char { Token, Delimiter, End };
+
+LineChar classOf(char c)
 {
-    static constexpr auto kDelimiters = [] {
-        std::array<bool, 256> table{};
-        table[':'] = table[' '] = table[','] = true;
+    static constexpr auto kClasses = [] {
+        std::array<LineChar, 256> table{};
+        table[':'] = table[' '] = table[','] = LineChar::Delimiter;
+        table['\0'] = LineChar::End;
         return table;
     }();
-    return kDelimiters[static_cast<unsigned char>(c)];
+    return kClasses[static_cast<unsigned char>(c)];
 }
 
 // The first tokens of the file line: runs of delimiters count as one, so no token is empty.
@@ -46,15 +49,17 @@ struct FileLineTokens {
     std::size_t count = 0;
 };
 
-FileLineTokens fileLineTokens(std::string_view line)
+// The line is zero-terminated; the terminator is the only end the loops need to test for.
+FileLineTokens fileLineTokens(const char* line)
 {
     FileLineTokens t;
-    std::size_t i = 0;
-    while (i < line.size() && t.count < FileLineTokens::kMax) {
-        while (i < line.size() && isFileLineDelimiter(line[i])) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !isFileLineDelimiter(line[i])) ++i;
-        if (i > start) t.tokens[t.count++] = line.substr(start, i - start);
+    const char* p = line;
+    while (t.count < FileLineTokens::kMax) {
+        while (classOf(*p) == LineChar::Delimiter) ++p;
+        const char* start = p;
+        while (classOf(*p) == LineChar::Token) ++p;
+        if (p == start) break;  // the end of the line
+        t.tokens[t.count++] = std::string_view(start, static_cast<std::size_t>(p - start));
     }
     return t;
 }
@@ -204,8 +209,14 @@ void TCatObject::Parse()
 void TCatObject::parseFileLine()
 {
     FileName[0] = SizeText[0] = FileDate[0] = ParenDate[0] = '\0';
-    std::string_view line = Lines[2] ? std::string_view(Lines[2]) : std::string_view();
-    line = line.substr(0, std::min(line.size(), kFileLineCopy));
+    const char* line = Lines[2] ? Lines[2] : "";
+    // Only the start of a long line is looked at: the tokens come from a copy cut there.
+    char cut[kFileLineCopy + 1];
+    if (std::strlen(line) > kFileLineCopy) {
+        std::memcpy(cut, line, kFileLineCopy);
+        cut[kFileLineCopy] = '\0';
+        line = cut;
+    }
     const FileLineTokens split = fileLineTokens(line);
     const std::string_view* const tokens = split.tokens;
 
