@@ -71,15 +71,15 @@ std::int16_t parseNumber(const char* text, std::size_t length) {
 
 enum class LineKind { Ordinary, EntryStart, LibraryHeader, SessionHeader };
 
-// The next line end after the CR at cr: one LF right after a CR belongs to it.
+// Where the line after the CR at cr starts: one LF right after the CR belongs to its end.
 std::size_t afterLineEnd(const char* data, std::size_t length, std::size_t cr) {
     std::size_t next = cr + 1;
     if (next < length && data[next] == '\n') ++next;
     return next;
 }
 
-// Finds the lines of a piece that begin with a character a line the reader acts on can begin
-// with ("[", or the first character of a header). Every other line is ordinary and changes
+// Finds the lines of a piece that may start an entry or be a header: those beginning with "["
+// or with the first character of the header. Every other line is ordinary and changes
 // nothing, and nearly every line of a catalog is one, so the scan skips from one such
 // character to the next instead of walking the piece line by line.
 class MarkedLines {

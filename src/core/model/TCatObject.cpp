@@ -162,7 +162,7 @@ void TCatObject::Parse()
     Lines[1] = Lines[0];
     for (int k = 2; k <= 7; ++k) {
         char* previous = Lines[k - 1];
-        // Every entry has blank lines among its first six; they need no search.
+        // Most entries have blank lines among their first six; those need no search.
         const std::size_t rest = static_cast<std::size_t>(end - previous);
         auto* cr = rest > 0 && *previous == '\r'
                        ? previous
