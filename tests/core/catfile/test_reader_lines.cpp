@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ struct LineCase {
     std::vector<Seen> entries;
     std::vector<std::string> sessionTitles;  // WinCIS only
 };
+// Shown in test names and failure messages instead of the bytes of the case.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<Seen> readEntries(const TempDir& dir, const std::string& bytes, bool tapcis,
                               std::vector<std::string>* titles = nullptr) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -48,6 +50,7 @@ struct SplitCase {
     const char* lines[7];  // lines 1 to 7; nullptr means absent
     unsigned maxWidth;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class TCatObjectSplit : public ::testing::TestWithParam<SplitCase> {};
 
@@ -96,6 +99,8 @@ struct DescCase {
     unsigned breaks;
     unsigned maxWidth;  // lines 1 to 6 are at most 3 wide in these cases
 };
+// Shown in test names and failure messages instead of the bytes of the case.
+void PrintTo(const DescCase& c, std::ostream* os) { *os << c.name; }
 
 class TCatObjectDescription : public ::testing::TestWithParam<DescCase> {};
 
@@ -132,6 +137,7 @@ struct FileLineCase {
     const char* fileDate;
     const char* parenDate;
 };
+void PrintTo(const FileLineCase& c, std::ostream* os) { *os << c.name; }
 
 class TCatObjectFileLine : public ::testing::TestWithParam<FileLineCase> {};
 

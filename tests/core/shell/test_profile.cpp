@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +68,7 @@ struct ReadCase {
     std::size_t buffer;
     const char* expected;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileRead : public ProfileTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -109,6 +112,7 @@ struct IntCase {
     const char* value;  // nullptr: the key is missing
     int expected;
 };
+void PrintTo(const IntCase& c, std::ostream* os) { *os << "value " << (c.value ? c.value : "(missing)"); }
 
 class ProfileReadInt : public ProfileTest, public ::testing::WithParamInterface<IntCase> {};
 
@@ -135,6 +139,7 @@ struct WriteCase {
     const char* value;
     const char* after;
 };
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileWrite : public ProfileTest, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -217,6 +222,8 @@ struct FaultCase {
     FaultFileSystem::Op op;
     int code;
 };
+// Shown in test names and failure messages instead of the bytes of the case.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileReplaceFault : public ProfileTest,
                             public ::testing::WithParamInterface<FaultCase> {};

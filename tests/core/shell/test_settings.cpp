@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +156,8 @@ struct CatalogTypeCase {
     std::int16_t wincis;
     const char* writtenBack;
 };
+// Shown in test names and failure messages instead of the bytes of the case.
+void PrintTo(const CatalogTypeCase& c, std::ostream* os) { *os << "TapCISCat=" << (c.stored ? c.stored : "(missing)"); }
 
 class SettingsCatalogType : public SettingsTest,
                             public ::testing::WithParamInterface<CatalogTypeCase> {};
@@ -211,6 +215,7 @@ struct WindowCase {
     const char* stored;
     WindowPlacement expected;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << "Window=" << (c.stored ? c.stored : "(missing)"); }
 
 class SettingsWindow : public SettingsTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -244,6 +249,7 @@ struct ColorCase {
     bool valid;
     Rgb color;
 };
+void PrintTo(const ColorCase& c, std::ostream* os) { *os << "colour \"" << c.text << "\""; }
 
 class SettingsColorParse : public ::testing::TestWithParam<ColorCase> {};
 
