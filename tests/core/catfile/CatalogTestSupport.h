@@ -17,6 +17,15 @@
 
 namespace shelvo::test {
 
+// Ordinary lines that fill exactly length bytes (at least 2), ignored before the first entry.
+inline std::string padding(std::size_t length) {
+    std::string pad;
+    const std::string line = std::string(68, '.') + "\r\n";
+    while (length - pad.size() > line.size() + 2) pad += line;
+    pad += std::string(length - pad.size() - 2, '-') + "\r\n";
+    return pad;
+}
+
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -13,17 +13,9 @@ namespace shelvo {
 namespace {
 
 using test::entryText;
+using test::padding;
 using test::ReadRun;
 using test::TempDir;
-
-// Ordinary lines that fill exactly length bytes (at least 2), ignored before the first entry.
-std::string padding(std::size_t length) {
-    std::string pad;
-    const std::string line = std::string(68, '.') + "\r\n";
-    while (length - pad.size() > line.size() + 2) pad += line;
-    pad += std::string(length - pad.size() - 2, '-') + "\r\n";
-    return pad;
-}
 
 struct Outcome {
     std::vector<test::EntryDigest> entries;
