@@ -10,19 +10,10 @@
 #include <iterator>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "shell/ProfileFile.h"
 
 namespace {
-
-const std::string& scratchPath()
-{
-    static const std::string path = [] {
-        char tmpl[] = "/tmp/shelvo-fuzz-profile-XXXXXX";
-        if (!::mkdtemp(tmpl)) std::abort();
-        return std::string(tmpl) + "/shelvo.ini";
-    }();
-    return path;
-}
 
 std::string contents(const std::string& path)
 {
@@ -34,11 +25,7 @@ std::string contents(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string& path = scratchPath();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const std::string path = fuzz::writeScratchFile("shelvo.ini", data, size);
     shelvo::ProfileFile file(path);
     (void)file.readString("Startup", "CatPath", "c:\\tapcis\\store", 67);
     (void)file.readString("Position", "Window", "100 100 600 300", 24);

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "browser/CatalogState.h"
 #include "catfile/CatalogExport.h"
 #include "catfile/CatalogReader.h"
@@ -17,32 +18,13 @@
 
 namespace {
 
-// A plain buffer rather than a string, so that it still exists when the exit handler that
-// removes the directory runs.
-char workDirPath[64] = "/tmp/shelvo-fuzz-reader-XXXXXX";
-
-void removeWorkDir() {
-    std::remove((std::string(workDirPath) + "/fuzz.cat").c_str());
-    std::remove(workDirPath);
-}
-
-std::string workDir() {
-    static const bool made = [] {
-        if (::mkdtemp(workDirPath) == nullptr) std::abort();
-        std::atexit(removeWorkDir);
-        return true;
-    }();
-    (void)made;
-    return workDirPath;
-}
-
 void readAs(bool tapcis, const std::string& path) {
     std::ostream discard(nullptr);
     shelvo::CliHost host(discard);
     shelvo::MessageReporter messages(host);
     shelvo::CatalogState state;
     std::int16_t suspected = 0;
-    shelvo::ReaderEnv env{host,      messages, shelvo::realFileSystem(), tapcis, workDir(),
+    shelvo::ReaderEnv env{host,      messages, shelvo::realFileSystem(), tapcis, fuzz::scratchDir(),
                           suspected, nullptr};
     if (!shelvo::ReadCatalog(state, env, path)) return;
     if (state.entries.isEmpty()) std::abort();  // success means entries
@@ -66,12 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (pad.size() + 70 < shelvo::kChunkSize - shift) pad += std::string(68, '.') + "\r\n";
         bytes = pad + bytes.substr(bytes.size() > 1 ? 2 : 1);
     }
-    const std::string path = workDir() + "/fuzz.cat";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        std::abort();
-    std::fclose(f);
+    const std::string path = fuzz::writeScratchFile("fuzz.cat", bytes.data(), bytes.size());
     readAs(true, path);
     readAs(false, path);
     return 0;

@@ -7,48 +7,22 @@
 #include <ostream>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "browser/CatalogState.h"
 #include "catfile/CliHost.h"
 #include "catfile/SectionFile.h"
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
 
-namespace {
-
-// A plain buffer rather than a string, so that it still exists when the exit handler that
-// removes the directory runs.
-char workDirPath[64] = "/tmp/shelvo-fuzz-section-XXXXXX";
-
-void removeWorkDir() {
-    std::remove((std::string(workDirPath) + "/FORUM.SEC").c_str());
-    std::remove(workDirPath);
-}
-
-std::string workDir() {
-    static const bool made = [] {
-        if (::mkdtemp(workDirPath) == nullptr) std::abort();
-        std::atexit(removeWorkDir);
-        return true;
-    }();
-    (void)made;
-    return workDirPath;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = workDir() + "/FORUM.SEC";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
+    fuzz::writeScratchFile("FORUM.SEC", data, size);
 
     std::ostream discard(nullptr);
     shelvo::CliHost host(discard);
     shelvo::MessageReporter messages(host);
     shelvo::CatalogState state;
     const bool read = shelvo::ReadSectionFile(state.libraries, shelvo::realFileSystem(), messages,
-                                              workDir(), "/store/forum.cat");
+                                              fuzz::scratchDir(), "/store/forum.cat");
     if (!read && !state.libraries.isEmpty()) std::abort();
     if (state.libraries.upperBound() > shelvo::kMaxLibraryNumber + 5) std::abort();
     if (size > shelvo::kMaxSectionFileSize && !state.libraries.isEmpty()) std::abort();
