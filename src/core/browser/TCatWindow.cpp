@@ -62,9 +62,8 @@ bool TCatWindow::NextEntry() {
         return false;
     }
     if (!isValid(State.CurIndex + 1)) return false;
-    State.CurIndex += 1;
     view.setScrollPos(view.scrollX(), 0);
-    makeCurrent(State.CurIndex);
+    makeCurrent(State.CurIndex + 1);
     return true;
 }
 
@@ -402,6 +401,21 @@ bool TCatWindow::CanClose() {
 
 // ---- Opening a catalog ------------------------------------------------------------------
 
+void TCatWindow::resetCounts() {
+    State.CurIndex = 0;
+    State.DownloadCount = 0;
+    State.DeleteCount = 0;
+    State.SessionCounter = 0;
+    State.EntriesSinceBreak = 0;
+}
+
+void TCatWindow::showAll() {
+    ShowEntryState();
+    ShowEntryCount();
+    ShowSessionCount();
+    SetScrollRanges();
+}
+
 void TCatWindow::setSortCheckMarks() {
     for (int order = kSortStandard; order <= kSortLibrary; ++order) {
         owner_.setMenuChecked(kCmdSortStandard + order, order == State.SortOrder);
@@ -425,25 +439,15 @@ void TCatWindow::openFailed(bool append, const std::string& remembered, std::int
         // blank; the entry shown before the read is shown again instead.
         if (!isValid(State.CurIndex)) State.CurIndex = oldIndex;
         owner_.setCurrentFile(remembered);
-        ShowEntryState();
-        ShowEntryCount();
-        ShowSessionCount();
-        SetScrollRanges();
+        showAll();
         State.Reading = 0;
         view.repaintCatalog();
         return;
     }
     State.emptyAll();
-    State.CurIndex = 0;
-    State.DownloadCount = 0;
-    State.DeleteCount = 0;
-    State.SessionCounter = 0;
-    State.EntriesSinceBreak = 0;
+    resetCounts();
     owner_.setCurrentFile("");
-    ShowEntryState();
-    ShowEntryCount();
-    ShowSessionCount();
-    SetScrollRanges();
+    showAll();
     owner_.EnableCatalogCommands(false);
     State.Reading = 0;
     view.repaintCatalog();
@@ -469,19 +473,12 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
         State.emptyAll();
         view.repaintCatalog();
         view.setScrollPos(0, 0);
-        SetScrollRanges();
         State.Reading = 1;
-        State.CurIndex = 0;
-        State.DownloadCount = 0;
-        State.DeleteCount = 0;
-        State.SessionCounter = 0;
-        State.EntriesSinceBreak = 0;
-        ShowEntryState();
+        resetCounts();
         // The totals too: otherwise the old catalog's count and last session would stand
         // beside the empty window until the reader's first refresh, or for good when the
         // read fails before it.
-        ShowEntryCount();
-        ShowSessionCount();
+        showAll();
     } else {
         State.Reading = 1;
         // Appended entries must follow the old ones in reading order.
@@ -533,10 +530,7 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
     }
     // The new current entry is shown from its top-left corner, as after any other move.
     if (append) view.setScrollPos(0, 0);
-    ShowEntryState();
-    ShowEntryCount();
-    ShowSessionCount();
-    SetScrollRanges();
+    showAll();
     if (append) owner_.setCurrentFile(remembered);
     view.repaintCatalog();
     ChangeToFileDirectory(fs, reporter, owner_.currentFile());

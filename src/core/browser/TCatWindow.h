@@ -91,6 +91,10 @@ private:
     void scrollTo(int x, int y);
     int pageLines() const;
     void setSortCheckMarks();
+    // A catalog opened in place of another starts from no current entry, marks or sessions.
+    void resetCounts();
+    // Menus, buttons and status bar for the current entry, the totals and the scroll ranges.
+    void showAll();
     void setDownloadCommandEnabled(bool enabled);
     void openFailed(bool append, const std::string& remembered, std::int32_t oldIndex);
 
