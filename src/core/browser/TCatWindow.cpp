@@ -6,19 +6,12 @@
 #include "catfile/SectionFile.h"
 #include "shell/CommandIds.h"
 #include "shell/FileDialogLogic.h"
+#include "shell/MessageCodes.h"
 #include "shell/Paths.h"
 
 namespace shelvo {
 
 namespace {
-
-constexpr int kMsgDownloadMarked = 727;
-constexpr int kMsgDeleteMarked = 693;
-constexpr int kMsgSuspectedCorruption = 731;
-constexpr int kMsgWriteFailed = 695;
-constexpr int kAnswerCancel = 2;
-constexpr int kAnswerYes = 6;
-constexpr int kAnswerNo = 7;
 
 // Entry lines before the description; with the description's breaks they give the height.
 constexpr int kLinesBeforeDescription = 7;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/MessageCodes.h"
 #include "browser/CatalogState.h"
 #include "shell/FileSystem.h"
 #include "shell/Host.h"
@@ -36,12 +37,6 @@ inline constexpr const char* kSectionsReading = "Sections...";
 inline constexpr const char* kSectionsFound = "Sections   ";
 inline constexpr const char* kSectionsNone = "Sections (None)";
 inline constexpr const char* kCatalogReading = "Catalog...";
-
-// Message codes the reader reports.
-inline constexpr int kMsgNoMemory = 679;
-inline constexpr int kMsgNoEntries = 697;
-inline constexpr int kMsgShortDescriptions = 699;
-inline constexpr int kMsgReadCanceled = 705;
 
 // The file is read in pieces of at most this many bytes; each piece starts again at the
 // entry that was open at the end of the previous one.

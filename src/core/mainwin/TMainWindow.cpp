@@ -1,15 +1,12 @@
 #include "mainwin/TMainWindow.h"
 
 #include "shell/CommandIds.h"
+#include "shell/MessageCodes.h"
 #include "shell/TextIds.h"
 
 namespace shelvo {
 
 namespace {
-
-constexpr int kMsgSuspectedCorruption = 731;
-constexpr int kAnswerCancel = 2;
-constexpr int kAnswerNo = 7;
 
 // Copy puts the entry into a buffer of this size, terminator included.
 constexpr std::size_t kCopyBufferSize = 5000;

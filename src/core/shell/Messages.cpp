@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "shell/MessageCodes.h"
 #include "shell/TextIds.h"
 
 namespace shelvo {
@@ -19,16 +20,16 @@ enum class Kind { Fatal, QuestionWithCancel, Question, Plain };
 
 Kind kindOf(int code) {
     switch (code) {
-        case 1:
-        case 7:
-        case 703:
+        case kDosInvalidFunction:
+        case kDosMemoryBlockError:
+        case kMsgNoMemoryFatal:
             return Kind::Fatal;
-        case 693:
-        case 727:
-        case 731:
+        case kMsgDeleteMarked:
+        case kMsgDownloadMarked:
+        case kMsgSuspectedCorruption:
             return Kind::QuestionWithCancel;
-        case 695:
-        case 701:
+        case kMsgWriteFailed:
+        case kMsgFileUnchanged:
             return Kind::Question;
         default:
             return Kind::Plain;
@@ -137,17 +138,17 @@ int MessageReporter::ReportMessage(int code, const std::string& argument) {
     switch (kind) {
         case Kind::Fatal:
             host_.requestQuit();
-            LastAnswer = 3;
+            LastAnswer = kAnswerFatal;
             break;
         case Kind::QuestionWithCancel:
-            LastAnswer =
-                static_cast<std::int16_t>(button == kIdYes || button == kIdNo ? button : kIdCancel);
+            LastAnswer = static_cast<std::int16_t>(
+                button == kIdYes ? kAnswerYes : button == kIdNo ? kAnswerNo : kAnswerCancel);
             break;
         case Kind::Question:
-            LastAnswer = button == kIdYes ? kIdYes : kIdNo;
+            LastAnswer = button == kIdYes ? kAnswerYes : kAnswerNo;
             break;
         case Kind::Plain:
-            LastAnswer = kIdCancel;
+            LastAnswer = kAnswerCancel;
             break;
     }
     return button;
