@@ -230,14 +230,14 @@ bool TMainWindow::dispatch(int command) {
     bool help = HelpMode == 1;
     HelpMode = 0;
     if (int topic = alwaysTopic(command)) {
-        if (!host_.openHelp(topic)) inform("The help book could not be found.");
+        openHelpTopic(topic);
         return true;
     }
     // A grayed item cannot be chosen, from the menu or with its key, in help mode or not.
     if (!isEnabled(command)) return false;
     if (help) {
         if (int topic = helpTopic(command)) {
-            if (!host_.openHelp(topic)) inform("The help book could not be found.");
+            openHelpTopic(topic);
             return false;
         }
     }
@@ -273,29 +273,13 @@ bool TMainWindow::runCommand(int command) {
             if (!CommandLine.empty()) catWindow_.OpenCatalog(CommandLine);
             return true;
         case kCmdWriteDL:
-            if (!features_.writeDownloadRequest) {
-                inform("Writing download requests is not available in this version.");
-                return false;
-            }
-            features_.writeDownloadRequest();
-            return true;
+            return runFeature(features_.writeDownloadRequest, "Writing download requests");
         case kCmdFind:
-        case kCmdSearchAgain: {
-            auto& feature = command == kCmdFind ? features_.find : features_.searchAgain;
-            if (!feature) {
-                inform("Searching is not available in this version.");
-                return false;
-            }
-            feature();
-            return true;
-        }
+            return runFeature(features_.find, "Searching");
+        case kCmdSearchAgain:
+            return runFeature(features_.searchAgain, "Searching");
         case kCmdConfigure:
-            if (!features_.configure) {
-                inform("The configuration dialog is not available in this version.");
-                return false;
-            }
-            features_.configure();
-            return true;
+            return runFeature(features_.configure, "The configuration dialog");
         default:
             break;
     }
@@ -319,6 +303,19 @@ bool TMainWindow::runCommand(int command) {
 
 void TMainWindow::inform(const std::string& what) {
     host_.messageBox(what, LoadText(kTxtCaption), MsgButtons::Ok, MsgIcon::Information);
+}
+
+void TMainWindow::openHelpTopic(int topic) {
+    if (!host_.openHelp(topic)) inform("The help book could not be found.");
+}
+
+bool TMainWindow::runFeature(const std::function<void()>& feature, const char* what) {
+    if (!feature) {
+        inform(std::string(what) + " is not available in this version.");
+        return false;
+    }
+    feature();
+    return true;
 }
 
 std::string TMainWindow::fileMask() const {
@@ -347,12 +344,14 @@ bool TMainWindow::corruptionAllowsSave() {
     return reporter_.LastAnswer != kAnswerCancel && reporter_.LastAnswer != kAnswerNo;
 }
 
-bool TMainWindow::saveCatalog() {
+bool TMainWindow::saveCatalog() { return writeCatalogTo(CurrentFile); }
+
+bool TMainWindow::writeCatalogTo(const std::string& path) {
     if (!features_.writeCatalog) {
         inform("Saving catalogs is not available in this version; nothing was written.");
         return false;
     }
-    return features_.writeCatalog(CurrentFile);
+    return features_.writeCatalog(path);
 }
 
 void TMainWindow::save() {
@@ -373,11 +372,7 @@ void TMainWindow::saveAs() {
     if (result != DialogResult::Ok) return;
     if (!corruptionAllowsSave()) return;
     catWindow_.State.SaveBusy = 1;
-    if (!features_.writeCatalog) {
-        inform("Saving catalogs is not available in this version; nothing was written.");
-    } else if (features_.writeCatalog(record.fileName)) {
-        AddRecentFile();
-    }
+    if (writeCatalogTo(record.fileName)) AddRecentFile();
     catWindow_.State.SaveBusy = 0;
 }
 

@@ -127,6 +127,10 @@ private:
     bool corruptionAllowsSave();
     // A plain box for what has no numbered message; it leaves LastAnswer alone.
     void inform(const std::string& what);
+    void openHelpTopic(int topic);
+    // Runs a feature that later versions install; until then says it is not available.
+    bool runFeature(const std::function<void()>& feature, const char* what);
+    bool writeCatalogTo(const std::string& path);
     void buildRecentMenu();
     std::string fileMask() const;
 
