@@ -454,8 +454,7 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
     State.AppendMode = 0;
 
     if (!fs.exists(fileName)) {
-        int code = OpenErrorCode(fs, fileName);
-        reporter.ReportMessage(code != 0 ? code : 2, fileName);
+        ReportMissingFile(fs, reporter, fileName);
         return;
     }
 

@@ -64,11 +64,12 @@ FileOkResult ResolveFileText(const std::string& typed, const std::string& curren
     return result;
 }
 
-int OpenErrorCode(FileSystem& fs, const std::string& path) {
+void ReportMissingFile(FileSystem& fs, MessageReporter& reporter, const std::string& path) {
     FileSystem::Handle h = FileSystem::kNoHandle;
     int code = fs.open(path, FileSystem::Mode::Read, h);
     if (code == 0) fs.close(h);
-    return code;
+    // The caller found the file missing; if it opens now it appeared meanwhile: code 2 still.
+    reporter.ReportMessage(code != 0 ? code : 2, path);
 }
 
 FileOkResult FileOpenOk(const std::string& typed, const std::string& currentDir,
@@ -76,8 +77,7 @@ FileOkResult FileOpenOk(const std::string& typed, const std::string& currentDir,
     FileOkResult result = ResolveFileText(typed, currentDir, currentMask, fs);
     if (result.action != FileOkAction::Accept) return result;
     if (!fs.exists(result.path)) {
-        int code = OpenErrorCode(fs, result.path);
-        reporter.ReportMessage(code != 0 ? code : 2, result.path);
+        ReportMissingFile(fs, reporter, result.path);
         result.action = FileOkAction::StayOpen;
     }
     return result;

@@ -40,9 +40,9 @@ FileOkResult FileOpenOk(const std::string& typed, const std::string& currentDir,
 FileOkResult FileSaveAsOk(const std::string& typed, const std::string& currentDir,
                           const std::string& currentMask, FileSystem& fs, Host& host);
 
-// The MS-DOS error code that opening path for reading gives: 0 when it opens, 2 for a
-// missing file, 3 when its directory is missing too, and so on.
-int OpenErrorCode(FileSystem& fs, const std::string& path);
+// Reports a file that is not there with the MS-DOS error code that opening it gives: 2 for
+// a missing file, 3 when its directory is missing too, and so on.
+void ReportMissingFile(FileSystem& fs, MessageReporter& reporter, const std::string& path);
 
 // Whether a file name matches a mask of "*" and "?" wildcards. Case is ignored, since
 // catalogs copied from DOS are often named in capitals.
