@@ -21,8 +21,6 @@ namespace shelvo {
 
 namespace {
 
-QString programText(const std::string& s) { return fromProgramText(s); }
-
 // The accelerator table "MENUBAR1". Keys whose command is grayed do nothing: core refuses
 // them, as it refuses the grayed menu item.
 struct Accelerator {
@@ -76,8 +74,8 @@ MainWindow::MainWindow(FileSystem& fs, QWidget* parent) : TSBMWin(parent), fs_(f
             !StatusBar->Boxes[item.box]) {
             StatusBar->AddBox(item.box);
         }
-        StatusBar->AddItem(item.box, item.item, programText(item.sample), item.alignment, 0,
-                           programText(item.initial));
+        StatusBar->AddItem(item.box, item.item, fromProgramText(item.sample), item.alignment, 0,
+                           fromProgramText(item.initial));
     }
 
     buildMenu();
@@ -313,7 +311,7 @@ void MainWindow::setStatusText(int box, int item, const std::string& text) {
     std::string& shown = statusBytes_[{box, item}];
     if (shown == text && !shown.empty()) return;
     shown = text;
-    StatusBar->SetItemText(box, item, programText(text));
+    StatusBar->SetItemText(box, item, fromProgramText(text));
 }
 
 void MainWindow::repaintCatalog(bool) {
