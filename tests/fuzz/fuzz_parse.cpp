@@ -10,15 +10,13 @@
 namespace {
 
 template <std::size_t N>
-void checkField(const char (&field)[N], std::size_t limit)
-{
+void checkField(const char (&field)[N], std::size_t limit) {
     if (::strnlen(field, N) > limit) std::abort();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     char* text = new char[size + 1];
     std::memcpy(text, data, size);
     text[size] = '\0';

@@ -15,16 +15,14 @@
 
 namespace {
 
-std::string contents(const std::string& path)
-{
+std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz::writeScratchFile("shelvo.ini", data, size);
     shelvo::ProfileFile file(path);
     (void)file.readString("Startup", "CatPath", "c:\\tapcis\\store", 67);

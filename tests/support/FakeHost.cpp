@@ -6,16 +6,26 @@ namespace shelvo {
 
 class FakeHost::FakeProgress : public ProgressDialog {
 public:
-    FakeProgress(FakeHost& host, std::shared_ptr<Progress> rec) : host_(host), rec_(std::move(rec)) {
+    FakeProgress(FakeHost& host, std::shared_ptr<Progress> rec)
+        : host_(host), rec_(std::move(rec)) {
         host_.open_.push_back(this);
     }
     ~FakeProgress() override { close(); }
     void setCaption(const std::string& text) override { rec_->caption = text; }
     void setLine(ProgressLine line, const std::string& text) override {
         switch (line) {
-            case ProgressLine::Top: rec_->top = text; rec_->history.push_back("top:" + text); break;
-            case ProgressLine::Middle: rec_->middle = text; rec_->history.push_back("middle:" + text); break;
-            case ProgressLine::Bottom: rec_->bottom = text; rec_->history.push_back("bottom:" + text); break;
+            case ProgressLine::Top:
+                rec_->top = text;
+                rec_->history.push_back("top:" + text);
+                break;
+            case ProgressLine::Middle:
+                rec_->middle = text;
+                rec_->history.push_back("middle:" + text);
+                break;
+            case ProgressLine::Bottom:
+                rec_->bottom = text;
+                rec_->history.push_back("bottom:" + text);
+                break;
         }
     }
     void disableCancel() override { rec_->cancelDisabled = true; }

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/MessageCodes.h"
 #include "browser/CatalogState.h"
 #include "shell/FileSystem.h"
 #include "shell/Host.h"
+#include "shell/MessageCodes.h"
 #include "shell/Messages.h"
 
 namespace shelvo {

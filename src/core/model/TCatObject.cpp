@@ -13,15 +13,13 @@ constexpr std::size_t kFileLineCopy = 99;  // the file line is looked at only th
 constexpr std::size_t kNameField = 18;     // FileName and SizeText
 constexpr std::size_t kDateField = 11;     // FileDate and ParenDate
 
-std::uint16_t clampWidth(std::size_t n)
-{
+std::uint16_t clampWidth(std::size_t n) {
     return static_cast<std::uint16_t>(std::min<std::size_t>(n, 0xFFFF));
 }
 
 // Copies at most limit characters of text into a field buffer, always terminated.
 template <std::size_t N>
-void setField(char (&field)[N], std::string_view text, std::size_t limit)
-{
+void setField(char (&field)[N], std::string_view text, std::size_t limit) {
     static_assert(N > 0);
     const std::size_t n = std::min({text.size(), limit, N - 1});
     std::memcpy(field, text.data(), n);
@@ -30,8 +28,7 @@ void setField(char (&field)[N], std::string_view text, std::size_t limit)
 
 enum class LineChar : unsigned char { Token, Delimiter, End };
 
-LineChar classOf(char c)
-{
+LineChar classOf(char c) {
     static constexpr auto kClasses = [] {
         std::array<LineChar, 256> table{};
         table[':'] = table[' '] = table[','] = LineChar::Delimiter;
@@ -50,8 +47,7 @@ struct FileLineTokens {
 };
 
 // The line is zero-terminated; the terminator is the only end the loops need to test for.
-FileLineTokens fileLineTokens(const char* line)
-{
+FileLineTokens fileLineTokens(const char* line) {
     FileLineTokens t;
     const char* p = line;
     while (t.count < FileLineTokens::kMax) {
@@ -64,16 +60,12 @@ FileLineTokens fileLineTokens(const char* line)
     return t;
 }
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The month number for a CompuServe month name; null when the name is not one of them.
-const char* monthNumber(std::string_view name)
-{
+const char* monthNumber(std::string_view name) {
     static constexpr std::string_view kNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     static constexpr const char* kNumbers[12] = {"01", "02", "03", "04", "05", "06",
                                                  "07", "08", "09", "10", "11", "12"};
     if (name.size() != 3) return nullptr;
@@ -87,10 +79,16 @@ const char* monthNumber(std::string_view name)
 // Whether a month piece starting with c could be one of the month names at all. A piece that
 // cannot (a lower-case or digit month, say) means the date is not in CompuServe's form, and
 // it is then kept exactly as written.
-bool mayStartMonth(char c)
-{
+bool mayStartMonth(char c) {
     switch (c) {
-        case 'A': case 'D': case 'F': case 'J': case 'M': case 'N': case 'O': case 'S':
+        case 'A':
+        case 'D':
+        case 'F':
+        case 'J':
+        case 'M':
+        case 'N':
+        case 'O':
+        case 'S':
             return true;
         default:
             return false;
@@ -100,8 +98,7 @@ bool mayStartMonth(char c)
 // dd-Mon-yy becomes yyMMdd in place. The result is cut to the field, so long pieces (a
 // four-digit year, a spelled-out month) cannot run past it.
 template <std::size_t N>
-void convertDate(char (&date)[N])
-{
+void convertDate(char (&date)[N]) {
     static_assert(kDateField < N);
     // The pieces point into a copy, so the result can be written straight into the field.
     char text[N];
@@ -130,20 +127,18 @@ void convertDate(char (&date)[N])
 
 }  // namespace
 
-TCatObject::TCatObject(char* text, std::int16_t libNo, std::int32_t sessionNo,
-                       bool hasLibField, std::int32_t seqNo)
+TCatObject::TCatObject(char* text, std::int16_t libNo, std::int32_t sessionNo, bool hasLibField,
+                       std::int32_t seqNo)
     : SeqNo(seqNo),
       HasLibField(hasLibField ? 1 : 0),
       LibNo(libNo),
       SessionNo(sessionNo),
       block_(text),
-      length_(text ? std::strlen(text) : 0)
-{
+      length_(text ? std::strlen(text) : 0) {
     Lines[0] = block_.get();
 }
 
-void TCatObject::Parse()
-{
+void TCatObject::Parse() {
     // Splitting ends the lines in place, so a second split would see one line only.
     if (Parsed) return;
     DownloadMark = 0;
@@ -206,8 +201,7 @@ void TCatObject::Parse()
     Parsed = 1;
 }
 
-void TCatObject::parseFileLine()
-{
+void TCatObject::parseFileLine() {
     FileName[0] = SizeText[0] = FileDate[0] = ParenDate[0] = '\0';
     const char* line = Lines[2] ? Lines[2] : "";
     // Only the start of a long line is looked at: the tokens come from a copy cut there.

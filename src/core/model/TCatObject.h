@@ -21,7 +21,7 @@ public:
     // line. Callers call it once, when Parsed is 0; it never reads outside the text.
     void Parse();
 
-    std::int32_t SeqNo;        // position in reading order; 32-bit so big catalogs fit
+    std::int32_t SeqNo;  // position in reading order; 32-bit so big catalogs fit
     std::int16_t HasLibField;
     std::int16_t LibNo;
     std::uint16_t DescLength = 0;

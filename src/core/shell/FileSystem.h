@@ -16,10 +16,10 @@ public:
     static constexpr Handle kNoHandle = -1;
 
     enum class Mode {
-        Read,        // existing file, shared lock: others may read, not write
-        Write,       // create or truncate, exclusive lock
-        ReadWrite,   // existing file, exclusive lock
-        Append,      // create if missing, writes go to the end, exclusive lock
+        Read,       // existing file, shared lock: others may read, not write
+        Write,      // create or truncate, exclusive lock
+        ReadWrite,  // existing file, exclusive lock
+        Append,     // create if missing, writes go to the end, exclusive lock
     };
 
     virtual ~FileSystem() = default;

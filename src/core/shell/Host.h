@@ -38,8 +38,8 @@ public:
     virtual ~Host() = default;
 
     // Modal box over the main window; returns kIdOk, kIdCancel, kIdYes or kIdNo.
-    virtual int messageBox(const std::string& text, const std::string& caption,
-                           MsgButtons buttons, MsgIcon icon) = 0;
+    virtual int messageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                           MsgIcon icon) = 0;
     // The system sound of the icon's kind.
     virtual void beep(MsgIcon kind) = 0;
 

@@ -4,24 +4,24 @@
 // (Codes 1 to 88 are MS-DOS extended error codes, passed with the path concerned.)
 namespace shelvo {
 
-constexpr int kDosInvalidFunction = 1;  // fatal
+constexpr int kDosInvalidFunction = 1;   // fatal
 constexpr int kDosMemoryBlockError = 7;  // fatal
 
-constexpr int kMsgNoMemory = 679;            // an object, buffer or dialog cannot be created
+constexpr int kMsgNoMemory = 679;  // an object, buffer or dialog cannot be created
 constexpr int kMsgNoSearchString = 687;
 constexpr int kMsgSearchNotFound = 689;
 constexpr int kMsgSearchCanceled = 691;
-constexpr int kMsgDeleteMarked = 693;        // Yes/No/Cancel: write the changes?
-constexpr int kMsgWriteFailed = 695;         // Yes/No: ignore anyway?
+constexpr int kMsgDeleteMarked = 693;  // Yes/No/Cancel: write the changes?
+constexpr int kMsgWriteFailed = 695;   // Yes/No: ignore anyway?
 constexpr int kMsgNoEntries = 697;
 constexpr int kMsgShortDescriptions = 699;
-constexpr int kMsgFileUnchanged = 701;       // Yes/No: write anyway?
-constexpr int kMsgNoMemoryFatal = 703;       // fatal
+constexpr int kMsgFileUnchanged = 701;  // Yes/No: write anyway?
+constexpr int kMsgNoMemoryFatal = 703;  // fatal
 constexpr int kMsgReadCanceled = 705;
 constexpr int kMsgNoDiskSpace = 715;
 constexpr int kMsgWriteCanceled = 719;
-constexpr int kMsgDownloadMarked = 727;      // Yes/No/Cancel: write the script?
-constexpr int kMsgSuspectedCorruption = 731; // Yes/No/Cancel: save without corruption?
+constexpr int kMsgDownloadMarked = 727;       // Yes/No/Cancel: write the script?
+constexpr int kMsgSuspectedCorruption = 731;  // Yes/No/Cancel: save without corruption?
 
 // LastAnswer after a report.
 constexpr int kAnswerCancel = 2;  // OK acknowledged, or Cancel in a Yes/No/Cancel box

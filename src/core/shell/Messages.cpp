@@ -141,8 +141,9 @@ int MessageReporter::ReportMessage(int code, const std::string& argument) {
             LastAnswer = kAnswerFatal;
             break;
         case Kind::QuestionWithCancel:
-            LastAnswer = static_cast<std::int16_t>(
-                button == kIdYes ? kAnswerYes : button == kIdNo ? kAnswerNo : kAnswerCancel);
+            LastAnswer = static_cast<std::int16_t>(button == kIdYes  ? kAnswerYes
+                                                   : button == kIdNo ? kAnswerNo
+                                                                     : kAnswerCancel);
             break;
         case Kind::Question:
             LastAnswer = button == kIdYes ? kAnswerYes : kAnswerNo;

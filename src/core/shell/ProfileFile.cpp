@@ -12,21 +12,16 @@ namespace {
 
 // Directory part for the temporary file and the directory sync: the file's own directory,
 // so the rename never crosses a file system.
-std::string directoryOf(const std::string& path)
-{
+std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
 
-char upperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool equalNoCase(std::string_view a, std::string_view b)
-{
+bool equalNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (upperAscii(a[i]) != upperAscii(b[i])) return false;
@@ -34,17 +29,13 @@ bool equalNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string_view trim(std::string_view s)
-{
+std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
 }
 
-bool hasLineBreak(std::string_view s)
-{
-    return s.find_first_of("\r\n") != std::string_view::npos;
-}
+bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 // One line of the file: its text without the line end, and where the next line starts.
 struct Line {
@@ -53,8 +44,7 @@ struct Line {
     std::size_t next;  // just after the LF, or the end of the file
 };
 
-std::vector<Line> splitLines(const std::string& content)
-{
+std::vector<Line> splitLines(const std::string& content) {
     std::vector<Line> lines;
     std::size_t pos = 0;
     while (pos < content.size()) {
@@ -69,8 +59,7 @@ std::vector<Line> splitLines(const std::string& content)
 }
 
 // "[name]" with blanks allowed around; a missing "]" ends the name at the line's end.
-bool sectionHeader(std::string_view text, std::string_view& name)
-{
+bool sectionHeader(std::string_view text, std::string_view& name) {
     text = trim(text);
     if (text.empty() || text.front() != '[') return false;
     text.remove_prefix(1);
@@ -78,8 +67,7 @@ bool sectionHeader(std::string_view text, std::string_view& name)
     return true;
 }
 
-bool keyLine(std::string_view text, std::string_view& key, std::string_view& value)
-{
+bool keyLine(std::string_view text, std::string_view& key, std::string_view& value) {
     const std::string_view trimmed = trim(text);
     if (trimmed.empty() || trimmed.front() == ';') return false;
     const std::size_t eq = text.find('=');
@@ -92,15 +80,14 @@ bool keyLine(std::string_view text, std::string_view& key, std::string_view& val
 // What a lookup found; indices into the lines, npos when absent.
 struct Lookup {
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-    std::size_t section = npos;   // the header line of the first section of that name
-    std::size_t key = npos;       // the first line of the key inside it
+    std::size_t section = npos;     // the header line of the first section of that name
+    std::size_t key = npos;         // the first line of the key inside it
     std::size_t lastFilled = npos;  // the last non-blank line of the section (or its header)
     std::string_view value;
 };
 
 Lookup find(const std::string& content, const std::vector<Line>& lines, std::string_view section,
-            std::string_view key)
-{
+            std::string_view key) {
     Lookup found;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view text(content.data() + lines[i].begin, lines[i].end - lines[i].begin);
@@ -123,15 +110,13 @@ Lookup find(const std::string& content, const std::vector<Line>& lines, std::str
     return found;
 }
 
-std::string cut(std::string_view text, std::size_t bufferSize)
-{
+std::string cut(std::string_view text, std::size_t bufferSize) {
     if (bufferSize == 0) return {};
     return std::string(text.substr(0, bufferSize - 1));
 }
 
 // The line end the file already uses, so an edited file keeps one style.
-std::string lineEndOf(const std::string& content)
-{
+std::string lineEndOf(const std::string& content) {
     const std::size_t lf = content.find('\n');
     if (lf != std::string::npos && lf > 0 && content[lf - 1] == '\r') return "\r\n";
     return "\n";
@@ -139,8 +124,7 @@ std::string lineEndOf(const std::string& content)
 
 // Replaces the key's line, or adds it to its section, or adds the section at the end.
 void setKey(std::string& content, std::string_view section, std::string_view key,
-            std::string_view value)
-{
+            std::string_view value) {
     const std::vector<Line> lines = splitLines(content);
     const Lookup found = find(content, lines, section, key);
     const std::string eol = lineEndOf(content);
@@ -166,12 +150,9 @@ void setKey(std::string& content, std::string_view section, std::string_view key
 }  // namespace
 
 ProfileFile::ProfileFile(std::string path, FileSystem& fs, bool createDirectory)
-    : path_(std::move(path)), fs_(&fs), createDirectory_(createDirectory)
-{
-}
+    : path_(std::move(path)), fs_(&fs), createDirectory_(createDirectory) {}
 
-ProfileLocation ProfileFile::settingsLocation(const std::string& fileName)
-{
+ProfileLocation ProfileFile::settingsLocation(const std::string& fileName) {
     if (const char* ini = std::getenv("SHELVO_INI"); ini && *ini) return {ini, false};
     std::string base;
     // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
@@ -184,8 +165,7 @@ ProfileLocation ProfileFile::settingsLocation(const std::string& fileName)
     return {base + "/shelvo/" + fileName, true};
 }
 
-bool ProfileFile::load(std::string& content) const
-{
+bool ProfileFile::load(std::string& content) const {
     content.clear();
     if (!fs_->exists(path_)) return true;
     FileSystem::Handle h = FileSystem::kNoHandle;
@@ -206,16 +186,14 @@ bool ProfileFile::load(std::string& content) const
 }
 
 std::string ProfileFile::readString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t bufferSize) const
-{
+                                    std::string_view defaultValue, std::size_t bufferSize) const {
     std::string content;
     if (!load(content)) return cut(defaultValue, bufferSize);
     const Lookup found = find(content, splitLines(content), section, key);
     return cut(found.key == Lookup::npos ? defaultValue : found.value, bufferSize);
 }
 
-int ProfileFile::readInt(std::string_view section, std::string_view key, int defaultValue) const
-{
+int ProfileFile::readInt(std::string_view section, std::string_view key, int defaultValue) const {
     std::string content;
     if (!load(content)) return defaultValue;
     const Lookup found = find(content, splitLines(content), section, key);
@@ -230,8 +208,7 @@ int ProfileFile::readInt(std::string_view section, std::string_view key, int def
 }
 
 bool ProfileFile::writeString(std::string_view section, std::string_view key,
-                              std::string_view value)
-{
+                              std::string_view value) {
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return false;
     std::string content;
     if (!load(content)) return false;
@@ -240,8 +217,7 @@ bool ProfileFile::writeString(std::string_view section, std::string_view key,
 }
 
 bool ProfileFile::writeStrings(std::string_view section,
-                               const std::vector<std::pair<std::string, std::string>>& pairs)
-{
+                               const std::vector<std::pair<std::string, std::string>>& pairs) {
     if (hasLineBreak(section)) return false;
     std::string content;
     if (!load(content)) return false;
@@ -256,8 +232,7 @@ bool ProfileFile::writeStrings(std::string_view section,
     return replace(content) && all;
 }
 
-bool ProfileFile::replace(const std::string& content) const
-{
+bool ProfileFile::replace(const std::string& content) const {
     const std::string dir = directoryOf(path_);
     if (createDirectory_) {
         std::error_code ec;

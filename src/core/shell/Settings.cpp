@@ -29,20 +29,29 @@ constexpr const char* kDefaultWindow = "100 100 600 300";
 constexpr const char* kWorkspaceValue = "Reserved";
 
 constexpr const char* kColorKeys[kColorCount] = {
-    "Workspace",      "IDLine",
-    "IDHighLight",    "IDHighlightBackground",
-    "FileLine",       "FileHighLight",
-    "FileHighlightBackground", "TitleLine",
-    "TitleHighLight", "TitleHighlightBackground",
-    "KeysLine",       "KeysHighLight",
-    "KeysHighlightBackground", "DescriptionLine",
-    "DescriptionHighLight", "DescriptionHighlightBackground",
-    "MarkDelete",     "MarkDownload",
-    "MarkPrint",      "MarkGray",
+    "Workspace",
+    "IDLine",
+    "IDHighLight",
+    "IDHighlightBackground",
+    "FileLine",
+    "FileHighLight",
+    "FileHighlightBackground",
+    "TitleLine",
+    "TitleHighLight",
+    "TitleHighlightBackground",
+    "KeysLine",
+    "KeysHighLight",
+    "KeysHighlightBackground",
+    "DescriptionLine",
+    "DescriptionHighLight",
+    "DescriptionHighlightBackground",
+    "MarkDelete",
+    "MarkDownload",
+    "MarkPrint",
+    "MarkGray",
 };
 
-std::vector<std::string_view> splitValue(std::string_view text)
-{
+std::vector<std::string_view> splitValue(std::string_view text) {
     std::vector<std::string_view> tokens;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -55,8 +64,7 @@ std::vector<std::string_view> splitValue(std::string_view text)
 }
 
 // A number as atoi reads it (sign, then leading digits), held within int.
-int leadingInt(std::string_view token)
-{
+int leadingInt(std::string_view token) {
     bool negative = false;
     std::size_t i = 0;
     if (i < token.size() && (token[i] == '-' || token[i] == '+')) negative = token[i++] == '-';
@@ -71,69 +79,69 @@ int leadingInt(std::string_view token)
     return static_cast<int>(negative ? -value : value);
 }
 
-std::int16_t to16(int value)
-{
+std::int16_t to16(int value) {
     if (value > INT16_MAX) return INT16_MAX;
     if (value < INT16_MIN) return INT16_MIN;
     return static_cast<std::int16_t>(value);
 }
 
-std::string colorText(Rgb c)
-{
+std::string colorText(Rgb c) {
     return std::to_string(c & 0xFFu) + " " + std::to_string((c >> 8) & 0xFFu) + " " +
            std::to_string((c >> 16) & 0xFFu);
 }
 
-std::string homeDir()
-{
+std::string homeDir() {
     const char* home = std::getenv("HOME");
     return home ? home : "";
 }
 
-std::string recentKey(int place)
-{
-    return "File" + std::to_string(place + 1);
-}
+std::string recentKey(int place) { return "File" + std::to_string(place + 1); }
 
 }  // namespace
 
-const char* ColorKey(int index)
-{
+const char* ColorKey(int index) {
     return (index >= 0 && index < kColorCount) ? kColorKeys[index] : "";
 }
 
-Rgb DefaultColor(int index, const View& view)
-{
+Rgb DefaultColor(int index, const View& view) {
     constexpr Rgb kBlue = MakeRgb(0, 0, 255);
     constexpr Rgb kWhite = MakeRgb(255, 255, 255);
     constexpr Rgb kBlack = MakeRgb(0, 0, 0);
     switch (index) {
-    case kColorWorkspace: return view.systemWindowColor();
-    case kColorDescriptionLine: return view.systemWindowTextColor();
-    case kColorIDLine:
-    case kColorFileLine:
-    case kColorTitleLine:
-    case kColorKeysLine:
-    case kColorMarkPrint: return kBlue;
-    case kColorIDHighLight:
-    case kColorFileHighLight:
-    case kColorTitleHighLight:
-    case kColorKeysHighLight:
-    case kColorDescriptionHighLight: return kWhite;
-    case kColorIDHighlightBackground:
-    case kColorFileHighlightBackground:
-    case kColorTitleHighlightBackground:
-    case kColorKeysHighlightBackground:
-    case kColorDescriptionHighlightBackground: return kBlack;
-    case kColorMarkDelete: return MakeRgb(255, 0, 0);
-    case kColorMarkDownload: return MakeRgb(0, 255, 127);
-    case kColorMarkGray: return MakeRgb(130, 130, 130);
-    default: return kBlack;
+        case kColorWorkspace:
+            return view.systemWindowColor();
+        case kColorDescriptionLine:
+            return view.systemWindowTextColor();
+        case kColorIDLine:
+        case kColorFileLine:
+        case kColorTitleLine:
+        case kColorKeysLine:
+        case kColorMarkPrint:
+            return kBlue;
+        case kColorIDHighLight:
+        case kColorFileHighLight:
+        case kColorTitleHighLight:
+        case kColorKeysHighLight:
+        case kColorDescriptionHighLight:
+            return kWhite;
+        case kColorIDHighlightBackground:
+        case kColorFileHighlightBackground:
+        case kColorTitleHighlightBackground:
+        case kColorKeysHighlightBackground:
+        case kColorDescriptionHighlightBackground:
+            return kBlack;
+        case kColorMarkDelete:
+            return MakeRgb(255, 0, 0);
+        case kColorMarkDownload:
+            return MakeRgb(0, 255, 127);
+        case kColorMarkGray:
+            return MakeRgb(130, 130, 130);
+        default:
+            return kBlack;
     }
 }
 
-bool ParseColor(std::string_view text, Rgb& out)
-{
+bool ParseColor(std::string_view text, Rgb& out) {
     const std::vector<std::string_view> tokens = splitValue(text);
     if (tokens.size() < 3) return false;
     unsigned parts[3];
@@ -150,8 +158,7 @@ bool ParseColor(std::string_view text, Rgb& out)
     return true;
 }
 
-WindowPlacement ParseWindowPlacement(std::string_view text)
-{
+WindowPlacement ParseWindowPlacement(std::string_view text) {
     WindowPlacement p;
     int* fields[4] = {&p.left, &p.top, &p.width, &p.height};
     const std::vector<std::string_view> tokens = splitValue(text);
@@ -159,29 +166,21 @@ WindowPlacement ParseWindowPlacement(std::string_view text)
     return p;
 }
 
-std::string DefaultCatalogDir()
-{
-    return homeDir() + "/tapcis/store";
-}
+std::string DefaultCatalogDir() { return homeDir() + "/tapcis/store"; }
 
-std::string DefaultSectionDir()
-{
-    return homeDir() + "/tapcis";
-}
+std::string DefaultSectionDir() { return homeDir() + "/tapcis"; }
 
 Settings::Settings(FileSystem& fs) : fs_(&fs) {}
 
 Settings::Settings(ProfileFile file) : fs_(nullptr), fixed_(std::move(file)) {}
 
-ProfileFile Settings::profile() const
-{
+ProfileFile Settings::profile() const {
     if (fixed_) return *fixed_;
     const ProfileLocation where = ProfileFile::settingsLocation(LoadText(kTxtIniName));
     return ProfileFile(where.path, *fs_, where.createDirectory);
 }
 
-void Settings::ReadStartupSettings(Host& host)
-{
+void Settings::ReadStartupSettings(Host& host) {
     host.pumpMessages();
     const ProfileFile file = profile();
     // Whatever version the file names, this program is the one running.
@@ -198,21 +197,19 @@ void Settings::ReadStartupSettings(Host& host)
     Record.WinCIS = tapcis ? 0 : 1;
 }
 
-void Settings::WriteStartupSettings(Host& host)
-{
+void Settings::WriteStartupSettings(Host& host) {
     host.pumpMessages();
     ProfileFile file = profile();
-    file.writeStrings(kStartup, {{"Version", Version},
-                                 {"CatPath", Record.CatalogDir},
-                                 {"SectionPath", Record.SectionDir}});
+    file.writeStrings(
+        kStartup,
+        {{"Version", Version}, {"CatPath", Record.CatalogDir}, {"SectionPath", Record.SectionDir}});
 
     host.pumpMessages();
     file.writeStrings(kOptions, {{"RetainBakFiles", std::to_string(Record.RetainBackups)},
                                  {"TapCISCat", Record.TapCIS == 1 ? "1" : "0"}});
 }
 
-void Settings::ReadWindowSettings(Host& host, View& view)
-{
+void Settings::ReadWindowSettings(Host& host, View& view) {
     host.pumpMessages();
     const ProfileFile file = profile();
     view.placeWindow(
@@ -235,8 +232,7 @@ void Settings::ReadWindowSettings(Host& host, View& view)
     }
 }
 
-void Settings::WriteWindowSettings(Host& host, const View& view)
-{
+void Settings::WriteWindowSettings(Host& host, const View& view) {
     // Each group is one replacement of the file: the same result as writing key by key,
     // without syncing the disk two dozen times while the program closes.
     host.pumpMessages();

@@ -16,13 +16,13 @@ class Host;
 
 // The settings record that the Configuration dialog edits field for field.
 struct TSettings {
-    std::int16_t TapCIS = 1;         // 1: TapCIS catalogs (*.cat)
-    std::int16_t WinCIS = 0;         // 1: WinCIS catalogs (*.lbr); always the opposite
-    std::string SectionDir;          // up to 66 characters
-    std::string CatalogDir;          // up to 66 characters
+    std::int16_t TapCIS = 1;  // 1: TapCIS catalogs (*.cat)
+    std::int16_t WinCIS = 0;  // 1: WinCIS catalogs (*.lbr); always the opposite
+    std::string SectionDir;   // up to 66 characters
+    std::string CatalogDir;   // up to 66 characters
     std::int16_t RetainBackups = 1;
-    std::string CharPerSec;          // up to 39 characters, as typed
-    std::string CostPerHour;         // up to 39 characters, as typed
+    std::string CharPerSec;   // up to 39 characters, as typed
+    std::string CostPerHour;  // up to 39 characters, as typed
 };
 
 // The colour table, in the order of its keys in the "Colors" section.
@@ -55,8 +55,7 @@ using ColorTable = std::array<Rgb, kColorCount>;
 constexpr int kRecentFileCount = 4;
 constexpr const char* kProgramVersion = "1.3B";
 
-constexpr Rgb MakeRgb(unsigned red, unsigned green, unsigned blue)
-{
+constexpr Rgb MakeRgb(unsigned red, unsigned green, unsigned blue) {
     return (red & 0xFFu) | ((green & 0xFFu) << 8) | ((blue & 0xFFu) << 16);
 }
 

@@ -6,7 +6,7 @@
 namespace shelvo {
 
 struct TextMetrics {
-    int lineHeight = 16;      // height plus external leading
+    int lineHeight = 16;  // height plus external leading
     int avgCharWidth = 8;
     int maxCharWidth = 8;
 };

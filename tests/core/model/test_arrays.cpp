@@ -8,8 +8,7 @@
 namespace shelvo {
 namespace {
 
-TCatObject* newEntry(std::int32_t seqNo)
-{
+TCatObject* newEntry(std::int32_t seqNo) {
     char* text = new char[6];
     std::memcpy(text, "[1,2]", 6);
     return new TCatObject(text, 0, 0, false, seqNo);
@@ -22,8 +21,7 @@ struct Probe {
     int& destroyed_;
 };
 
-TEST(TCatObjArray, The52ndEntryEnlargesTheRangeAndEveryEntryStaysReachable)
-{
+TEST(TCatObjArray, The52ndEntryEnlargesTheRangeAndEveryEntryStaysReachable) {
     TCatObjArray entries;
     for (int i = 0; i < 51; ++i) entries.add(newEntry(i));
     EXPECT_EQ(entries.upperBound(), 50);
@@ -37,8 +35,7 @@ TEST(TCatObjArray, The52ndEntryEnlargesTheRangeAndEveryEntryStaysReachable)
     EXPECT_EQ(entries.at(52), nullptr);
 }
 
-TEST(TLibObjArray, Library30EnlargesTheArrayAndLeavesTheGapEmpty)
-{
+TEST(TLibObjArray, Library30EnlargesTheArrayAndLeavesTheGapEmpty) {
     TLibObjArray libs;
     EXPECT_EQ(libs.upperBound(), 21);
     libs.addAt(new TLibObject("General"), 1);
@@ -50,8 +47,7 @@ TEST(TLibObjArray, Library30EnlargesTheArrayAndLeavesTheGapEmpty)
     for (int i = 22; i <= 29; ++i) EXPECT_EQ(libs.at(i), nullptr) << "library " << i;
 }
 
-TEST(TLibObjArray, ASecondNameForTheSameNumberReplacesTheFirst)
-{
+TEST(TLibObjArray, ASecondNameForTheSameNumberReplacesTheFirst) {
     TLibObjArray libs;
     libs.addAt(new TLibObject("Old"), 4);
     libs.addAt(new TLibObject("New"), 4);
@@ -59,8 +55,7 @@ TEST(TLibObjArray, ASecondNameForTheSameNumberReplacesTheFirst)
     EXPECT_EQ(libs.at(4)->name(), "New");
 }
 
-TEST(ObjArray, ReplacingAnObjectDestroysTheOldOne)
-{
+TEST(ObjArray, ReplacingAnObjectDestroysTheOldOne) {
     int destroyed = 0;
     {
         ObjArray<Probe> probes(5, 5);
@@ -72,8 +67,7 @@ TEST(ObjArray, ReplacingAnObjectDestroysTheOldOne)
     EXPECT_EQ(destroyed, 2) << "destroying the array destroys what it holds";
 }
 
-TEST(ObjArray, EmptyingDestroysEverythingAndKeepsTheRange)
-{
+TEST(ObjArray, EmptyingDestroysEverythingAndKeepsTheRange) {
     int destroyed = 0;
     ObjArray<Probe> probes(5, 5);
     for (int i = 0; i < 8; ++i) probes.add(new Probe(destroyed));
@@ -88,8 +82,7 @@ TEST(ObjArray, EmptyingDestroysEverythingAndKeepsTheRange)
     EXPECT_NE(probes.at(0), nullptr) << "adding after emptying starts at the first slot again";
 }
 
-TEST(ObjArray, WithOwnershipOffPutAtMovesWithoutDestroying)
-{
+TEST(ObjArray, WithOwnershipOffPutAtMovesWithoutDestroying) {
     int destroyed = 0;
     ObjArray<Probe> probes(5, 5);
     Probe* a = new Probe(destroyed);
@@ -108,8 +101,7 @@ TEST(ObjArray, WithOwnershipOffPutAtMovesWithoutDestroying)
     EXPECT_EQ(destroyed, 2);
 }
 
-TEST(ObjArray, EmptyingWithOwnershipOffLeavesTheObjectsAlive)
-{
+TEST(ObjArray, EmptyingWithOwnershipOffLeavesTheObjectsAlive) {
     int destroyed = 0;
     Probe kept(destroyed);
     {
@@ -122,8 +114,7 @@ TEST(ObjArray, EmptyingWithOwnershipOffLeavesTheObjectsAlive)
     EXPECT_EQ(destroyed, 0);
 }
 
-TEST(ObjArray, IndexOutsideTheRangeReadsEmpty)
-{
+TEST(ObjArray, IndexOutsideTheRangeReadsEmpty) {
     TSessionObjArray sessions;
     sessions.add(new TSessionObject("Session\r\n"));
     EXPECT_EQ(sessions.at(-1), nullptr);
@@ -131,8 +122,7 @@ TEST(ObjArray, IndexOutsideTheRangeReadsEmpty)
     EXPECT_EQ(sessions.at(0)->title(), "Session\r\n");
 }
 
-TEST(ObjArray, ANegativeOrOutOfRangeIndexStoresNothing)
-{
+TEST(ObjArray, ANegativeOrOutOfRangeIndexStoresNothing) {
     int destroyed = 0;
     ObjArray<Probe> array(5, 5);
     array.addAt(new Probe(destroyed), -1);

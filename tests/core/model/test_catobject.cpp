@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "model/TCatObject.h"
@@ -13,20 +12,17 @@ namespace {
 
 std::unique_ptr<TCatObject> makeEntry(const std::string& text, std::int16_t libNo = 3,
                                       std::int32_t sessionNo = 2, bool hasLib = true,
-                                      std::int32_t seqNo = 7)
-{
+                                      std::int32_t seqNo = 7) {
     char* block = new char[text.size() + 1];
     std::memcpy(block, text.c_str(), text.size() + 1);
     return std::make_unique<TCatObject>(block, libNo, sessionNo, hasLib, seqNo);
 }
 
-std::string line(const TCatObject& e, int k)
-{
+std::string line(const TCatObject& e, int k) {
     return e.Lines[k] ? std::string(e.Lines[k]) : std::string("<absent>");
 }
 
-TEST(TCatObjectCreate, KeepsTheNumbersAndLeavesEverythingElseEmpty)
-{
+TEST(TCatObjectCreate, KeepsTheNumbersAndLeavesEverythingElseEmpty) {
     auto e = makeEntry("[1,2]\r\nX/Bin Bytes: 1, Count: 2, 01-Feb-93\r\n");
     EXPECT_EQ(e->LibNo, 3);
     EXPECT_EQ(e->SessionNo, 2);
@@ -54,8 +50,7 @@ void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class TCatObjectSplit : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(TCatObjectSplit, CutsTheDisplayLines)
-{
+TEST_P(TCatObjectSplit, CutsTheDisplayLines) {
     const SplitCase& c = GetParam();
     auto e = makeEntry(c.text);
     e->Parse();
@@ -70,26 +65,40 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TCatObjectSplit,
     ::testing::Values(
         // Only the terminated lines count toward the width; a last line without CR does not.
-        SplitCase{"id line only", "[70001,234]",
-                  {"[70001,234]", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, 0},
-        SplitCase{"CR at the very end gives an empty next line", "[7,8]\r",
-                  {"[7,8]", "", nullptr, nullptr, nullptr, nullptr, nullptr}, 5},
-        SplitCase{"CR without LF", "[7,8]\rNAME",
-                  {"[7,8]", "NAME", nullptr, nullptr, nullptr, nullptr, nullptr}, 5},
-        SplitCase{"only one LF is skipped", "[7,8]\r\n\nNAME",
-                  {"[7,8]", "\nNAME", nullptr, nullptr, nullptr, nullptr, nullptr}, 5},
-        SplitCase{"LF alone ends no line", "[7,8]\nNAME\r\nT",
-                  {"[7,8]\nNAME", "T", nullptr, nullptr, nullptr, nullptr, nullptr}, 10},
+        SplitCase{"id line only",
+                  "[70001,234]",
+                  {"[70001,234]", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+                  0},
+        SplitCase{"CR at the very end gives an empty next line",
+                  "[7,8]\r",
+                  {"[7,8]", "", nullptr, nullptr, nullptr, nullptr, nullptr},
+                  5},
+        SplitCase{"CR without LF",
+                  "[7,8]\rNAME",
+                  {"[7,8]", "NAME", nullptr, nullptr, nullptr, nullptr, nullptr},
+                  5},
+        SplitCase{"only one LF is skipped",
+                  "[7,8]\r\n\nNAME",
+                  {"[7,8]", "\nNAME", nullptr, nullptr, nullptr, nullptr, nullptr},
+                  5},
+        SplitCase{"LF alone ends no line",
+                  "[7,8]\nNAME\r\nT",
+                  {"[7,8]\nNAME", "T", nullptr, nullptr, nullptr, nullptr, nullptr},
+                  10},
         SplitCase{"seven lines, widest in the middle",
                   "[1]\r\nF\r\n\r\nA long title\r\nK\r\n\r\nD",
-                  {"[1]", "F", "", "A long title", "K", "", "D"}, 12},
+                  {"[1]", "F", "", "A long title", "K", "", "D"},
+                  12},
         SplitCase{"description keeps its inner line ends",
                   "[1]\r\nF\r\n\r\nT\r\nK\r\n\r\nab\r\ncd\r\n",
-                  {"[1]", "F", "", "T", "K", "", "ab\r\ncd\r\n"}, 4},
-        SplitCase{"empty description after the CR of line 6", "[1]\r\nF\r\n\r\nT\r\nK\r\n\r\n",
-                  {"[1]", "F", "", "T", "K", "", ""}, 3},
-        SplitCase{"empty text", "", {"", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-                  0}));
+                  {"[1]", "F", "", "T", "K", "", "ab\r\ncd\r\n"},
+                  4},
+        SplitCase{"empty description after the CR of line 6",
+                  "[1]\r\nF\r\n\r\nT\r\nK\r\n\r\n",
+                  {"[1]", "F", "", "T", "K", "", ""},
+                  3},
+        SplitCase{
+            "empty text", "", {"", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, 0}));
 
 struct DescCase {
     const char* name;
@@ -104,8 +113,7 @@ void PrintTo(const DescCase& c, std::ostream* os) { *os << c.name; }
 
 class TCatObjectDescription : public ::testing::TestWithParam<DescCase> {};
 
-TEST_P(TCatObjectDescription, TrimsAndMeasures)
-{
+TEST_P(TCatObjectDescription, TrimsAndMeasures) {
     const DescCase& c = GetParam();
     auto e = makeEntry(std::string("[1]\r\nF\r\n\r\nT\r\nK\r\n\r\n") + c.description);
     e->Parse();
@@ -141,8 +149,7 @@ void PrintTo(const FileLineCase& c, std::ostream* os) { *os << c.name; }
 
 class TCatObjectFileLine : public ::testing::TestWithParam<FileLineCase> {};
 
-TEST_P(TCatObjectFileLine, ParsesNameSizeAndDates)
-{
+TEST_P(TCatObjectFileLine, ParsesNameSizeAndDates) {
     const FileLineCase& c = GetParam();
     std::string text = "[70001,234]";
     if (c.fileLine) text += std::string("\r\n") + c.fileLine + "\r\n\r\nTitle\r\n";
@@ -160,11 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
         FileLineCase{"no file line", nullptr, "", "", "000100", "000100"},
         FileLineCase{"empty file line", "", "", "", "000100", "000100"},
         FileLineCase{"delimiters only", " :, ", "", "", "000100", "000100"},
-        FileLineCase{"full Bytes layout", "PKZ204G.EXE/Bin Bytes: 202574, Count: 4512, "
-                                          "01-Feb-93(05-Mar-93)",
+        FileLineCase{"full Bytes layout",
+                     "PKZ204G.EXE/Bin Bytes: 202574, Count: 4512, "
+                     "01-Feb-93(05-Mar-93)",
                      "pkz204g.exe", "202574", "930201", "930305"},
-        FileLineCase{"no parenthesised date", "PKZ204G.EXE/Bin Bytes: 202574, Count: 4512, "
-                                              "01-Feb-93",
+        FileLineCase{"no parenthesised date",
+                     "PKZ204G.EXE/Bin Bytes: 202574, Count: 4512, "
+                     "01-Feb-93",
                      "pkz204g.exe", "202574", "930201", "930201"},
         FileLineCase{"parenthesis never closed", "A.B/Bin Bytes: 1, Count: 2, 01-Feb-93(05-Mar-93",
                      "a.b", "1", "930201", "930305"},
@@ -173,48 +182,47 @@ INSTANTIATE_TEST_SUITE_P(
         FileLineCase{"name alone", "README.TXT/Asc", "readme.txt", "", "000100", "000100"},
         FileLineCase{"Bytes without a size", "A.B/Bin Bytes:", "a.b", "", "000100", "000100"},
         FileLineCase{"no Count", "A.B/Bin Bytes: 77", "a.b", "77", "000100", "000100"},
-        FileLineCase{"Count without its number", "A.B/Bin Bytes: 77, Count:", "a.b", "77",
-                     "000100", "000100"},
-        FileLineCase{"Count without a date", "A.B/Bin Bytes: 77, Count: 3", "a.b", "77",
-                     "000100", "000100"},
+        FileLineCase{"Count without its number", "A.B/Bin Bytes: 77, Count:", "a.b", "77", "000100",
+                     "000100"},
+        FileLineCase{"Count without a date", "A.B/Bin Bytes: 77, Count: 3", "a.b", "77", "000100",
+                     "000100"},
         FileLineCase{"NAME date size", "FILE.ZIP 12-Jan-93 4096", "file.zip", "4096", "930112",
                      "930112"},
         FileLineCase{"NAME date alone is not converted", "FILE.ZIP 12-Jan-93", "file.zip", "",
                      "12-Jan-93", "12-Jan-93"},
         FileLineCase{"Bytes is matched with its case", "A.B/Bin bytes: 5, Count: 4, 01-Feb-93",
                      "a.b", "5", "0001bytes", "0001bytes"},
-        FileLineCase{"lower-case month stays as written",
-                     "A.B/Bin Bytes: 1, Count: 2, 05-jan-93", "a.b", "1", "05-jan-93",
-                     "05-jan-93"},
+        FileLineCase{"lower-case month stays as written", "A.B/Bin Bytes: 1, Count: 2, 05-jan-93",
+                     "a.b", "1", "05-jan-93", "05-jan-93"},
         FileLineCase{"unknown month with a month letter", "A.B/Bin Bytes: 1, Count: 2, 05-Abc-93",
                      "a.b", "1", "93Abc05", "93Abc05"},
         FileLineCase{"numeric month stays as written", "A.B/Bin Bytes: 1, Count: 2, 05-12-93",
                      "a.b", "1", "05-12-93", "05-12-93"},
         FileLineCase{"missing year and month", "A.B 05 1", "a.b", "1", "000105", "000105"},
         FileLineCase{"missing year", "A.B 05-Dec 1", "a.b", "1", "001205", "001205"},
-        FileLineCase{"December and November", "A.B/Bin Bytes: 1, Count: 2, 31-Dec-99(30-Nov-99)", "a.b",
-                     "1", "991231", "991130"},
+        FileLineCase{"December and November", "A.B/Bin Bytes: 1, Count: 2, 31-Dec-99(30-Nov-99)",
+                     "a.b", "1", "991231", "991130"},
         FileLineCase{"name cut to 18 after the slash is gone",
                      "ABCDEFGHIJKLMNOPQRSTUV.ZIP/Bin Bytes: 1, Count: 2, 01-Jan-93",
                      "abcdefghijklmnopqr", "1", "930101", "930101"},
-        FileLineCase{"size cut to 18", "A.B/Bin Bytes: 1234567890123456789012, Count: 2, "
-                                       "01-Jan-93",
+        FileLineCase{"size cut to 18",
+                     "A.B/Bin Bytes: 1234567890123456789012, Count: 2, "
+                     "01-Jan-93",
                      "a.b", "123456789012345678", "930101", "930101"},
         FileLineCase{"size cut to 18 in the NAME date size layout",
-                     "A.B 01-Jan-93 1234567890123456789012", "a.b", "123456789012345678",
-                     "930101", "930101"},
+                     "A.B 01-Jan-93 1234567890123456789012", "a.b", "123456789012345678", "930101",
+                     "930101"},
         FileLineCase{"long date pieces stay within the field",
                      "A.B/Bin Bytes: 1, Count: 2, 05-September-1993(05-Mar-1993)", "a.b", "1",
                      "00Septembe0", "19930305"},
-        FileLineCase{"long date token cut to 11 before conversion",
-                     "A.B 05-Mar-93xxxxxxxxxxxx 9", "a.b", "9", "93xx0305", "93xx0305"},
+        FileLineCase{"long date token cut to 11 before conversion", "A.B 05-Mar-93xxxxxxxxxxxx 9",
+                     "a.b", "9", "93xx0305", "93xx0305"},
         FileLineCase{"only the first 99 characters are looked at",
                      "A.B/Bin Bytes: 1, Count: 2,                                               "
                      "                    01-Feb-93",
                      "a.b", "1", "00Fe01", "00Fe01"}));
 
-TEST(TCatObjectParse, ClearsTheMarksAndSetsParsed)
-{
+TEST(TCatObjectParse, ClearsTheMarksAndSetsParsed) {
     auto e = makeEntry("[1]\r\nA.B 01-Jan-93 5\r\n");
     e->DownloadMark = 1;
     e->DeleteMark = 1;
@@ -224,8 +232,7 @@ TEST(TCatObjectParse, ClearsTheMarksAndSetsParsed)
     EXPECT_EQ(e->DeleteMark, 0);
 }
 
-TEST(TCatObjectParse, SecondCallChangesNothing)
-{
+TEST(TCatObjectParse, SecondCallChangesNothing) {
     auto e = makeEntry("[1]\r\nA.B 01-Jan-93 5\r\n\r\nT\r\nK\r\n\r\nDesc\r\n\r\n\r\n");
     e->Parse();
     e->DownloadMark = 2;

@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
-#include "TempDir.h"
 #include "FaultFileSystem.h"
+#include "TempDir.h"
 #include "shell/ProfileFile.h"
 
 namespace shelvo {
@@ -23,24 +22,18 @@ namespace fs = std::filesystem;
 // A fresh directory per test, removed afterwards.
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_FALSE(tmp_.path().empty());
         dir_ = tmp_.path();
         path_ = tmp_.file("shelvo.ini");
     }
 
-    void put(const std::string& bytes) const
-    {
-        std::ofstream(path_, std::ios::binary) << bytes;
-    }
-    std::string get() const
-    {
+    void put(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+    std::string get() const {
         std::ifstream in(path_, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    int filesInDir() const
-    {
+    int filesInDir() const {
         return static_cast<int>(std::distance(fs::directory_iterator(dir_), {}));
     }
 
@@ -51,8 +44,7 @@ protected:
 
 using test::EnvGuard;
 
-TEST_F(ProfileTest, MissingFileGivesTheDefaultsCutToTheBuffer)
-{
+TEST_F(ProfileTest, MissingFileGivesTheDefaultsCutToTheBuffer) {
     ProfileFile file(path_);
     EXPECT_EQ(file.readString("Startup", "CatPath", "c:\\tapcis\\store", 81), "c:\\tapcis\\store");
     EXPECT_EQ(file.readString("Startup", "CatPath", "abcdef", 4), "abc");
@@ -72,8 +64,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileRead : public ProfileTest, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(ProfileRead, FindsTheValue)
-{
+TEST_P(ProfileRead, FindsTheValue) {
     const ReadCase& c = GetParam();
     put(c.content);
     EXPECT_EQ(ProfileFile(path_).readString(c.section, c.key, "<default>", c.buffer), c.expected)
@@ -84,14 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileRead,
     ::testing::Values(
         ReadCase{"plain", "[Startup]\nCatPath=/x\n", "Startup", "CatPath", 67, "/x"},
-        ReadCase{"names without regard to case", "[STARTUP]\ncatpath=/x\n", "Startup",
-                 "CatPath", 67, "/x"},
+        ReadCase{"names without regard to case", "[STARTUP]\ncatpath=/x\n", "Startup", "CatPath",
+                 67, "/x"},
         ReadCase{"blanks around names and value", "  [ Startup ]  \n  CatPath  =  /x y  \n",
                  "Startup", "CatPath", 67, "/x y"},
         ReadCase{"CRLF line ends", "[Startup]\r\nCatPath=/x\r\nSectionPath=/y\r\n", "Startup",
                  "CatPath", 67, "/x"},
-        ReadCase{"last line without line end", "[Startup]\nCatPath=/x", "Startup", "CatPath",
-                 67, "/x"},
+        ReadCase{"last line without line end", "[Startup]\nCatPath=/x", "Startup", "CatPath", 67,
+                 "/x"},
         ReadCase{"value cut to the buffer less one", "[S]\nk=abcdefgh\n", "S", "k", 4, "abc"},
         ReadCase{"buffer of one", "[S]\nk=abcdefgh\n", "S", "k", 1, ""},
         ReadCase{"buffer of zero", "[S]\nk=abcdefgh\n", "S", "k", 0, ""},
@@ -112,12 +103,13 @@ struct IntCase {
     const char* value;  // nullptr: the key is missing
     int expected;
 };
-void PrintTo(const IntCase& c, std::ostream* os) { *os << "value " << (c.value ? c.value : "(missing)"); }
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << "value " << (c.value ? c.value : "(missing)");
+}
 
 class ProfileReadInt : public ProfileTest, public ::testing::WithParamInterface<IntCase> {};
 
-TEST_P(ProfileReadInt, TakesTheLeadingDigits)
-{
+TEST_P(ProfileReadInt, TakesTheLeadingDigits) {
     const IntCase& c = GetParam();
     put(c.value ? std::string("[Options]\nTapCISCat=") + c.value + "\n" : "[Options]\n");
     EXPECT_EQ(ProfileFile(path_).readInt("options", "tapciscat", -7), c.expected)
@@ -126,9 +118,8 @@ TEST_P(ProfileReadInt, TakesTheLeadingDigits)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadInt,
                          ::testing::Values(IntCase{nullptr, -7}, IntCase{"42", 42},
-                                           IntCase{"12abc", 12}, IntCase{"abc", 0},
-                                           IntCase{"", 0}, IntCase{"-5", 0},
-                                           IntCase{"  8  ", 8}, IntCase{"007", 7},
+                                           IntCase{"12abc", 12}, IntCase{"abc", 0}, IntCase{"", 0},
+                                           IntCase{"-5", 0}, IntCase{"  8  ", 8}, IntCase{"007", 7},
                                            IntCase{"99999999999999999999", INT_MAX}));
 
 struct WriteCase {
@@ -143,8 +134,7 @@ void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileWrite : public ProfileTest, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(ProfileWrite, ChangesOnlyTheKey)
-{
+TEST_P(ProfileWrite, ChangesOnlyTheKey) {
     const WriteCase& c = GetParam();
     if (c.before) put(c.before);
     ProfileFile file(path_);
@@ -166,9 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "; my settings\r\n[Other]\r\nx = 1\r\n\r\n[startup]\r\nVersion=1.3B\r\n"
                   "CatPath=/a\r\n"},
         WriteCase{"adds after the section's last line, before the blank lines",
-                  "[Startup]\nCatPath=/a\n\n\n[Options]\nTapCISCat=1\n", "Startup",
-                  "SectionPath", "/b",
-                  "[Startup]\nCatPath=/a\nSectionPath=/b\n\n\n[Options]\nTapCISCat=1\n"},
+                  "[Startup]\nCatPath=/a\n\n\n[Options]\nTapCISCat=1\n", "Startup", "SectionPath",
+                  "/b", "[Startup]\nCatPath=/a\nSectionPath=/b\n\n\n[Options]\nTapCISCat=1\n"},
         WriteCase{"adds to a section that ends the file without a line end",
                   "[Startup]\nCatPath=/a", "Startup", "Version", "1.3B",
                   "[Startup]\nCatPath=/a\nVersion=1.3B\n"},
@@ -176,17 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "Reserved", "[Colors]\r\nWorkspace=Reserved\r\n[Other]\r\n"},
         WriteCase{"adds a section in the file's line-end style", "[A]\r\nx=1\r\n", "Position",
                   "Window", "1 2 3 4", "[A]\r\nx=1\r\n\r\n[Position]\r\nWindow=1 2 3 4\r\n"},
-        WriteCase{"adds a section after a last line without line end", "[A]\nx=1", "B", "y",
-                  "2", "[A]\nx=1\n\n[B]\ny=2\n"},
+        WriteCase{"adds a section after a last line without line end", "[A]\nx=1", "B", "y", "2",
+                  "[A]\nx=1\n\n[B]\ny=2\n"},
         WriteCase{"empty value", "[S]\nk=old\n", "S", "k", "", "[S]\nk=\n"},
         WriteCase{"keeps a stray byte elsewhere", "[S]\nbin=\x01\xff\nk=1\n", "S", "k", "2",
                   "[S]\nbin=\x01\xff\nk=2\n"}));
 
-TEST_F(ProfileTest, ValueWithALineBreakIsRefusedAndPlantsNothing)
-{
+TEST_F(ProfileTest, ValueWithALineBreakIsRefusedAndPlantsNothing) {
     const std::string before = "[Recent File List]\nFile1=/a\n";
-    for (const char* value : {"/x\n[Startup]\nCatPath=/evil", "/x\rFile2=/evil", "/x\r\n",
-                              "\n"}) {
+    for (const char* value : {"/x\n[Startup]\nCatPath=/evil", "/x\rFile2=/evil", "/x\r\n", "\n"}) {
         put(before);
         ProfileFile file(path_);
         EXPECT_FALSE(file.writeString("Recent File List", "File1", value)) << value;
@@ -198,8 +185,7 @@ TEST_F(ProfileTest, ValueWithALineBreakIsRefusedAndPlantsNothing)
     EXPECT_EQ(get(), before);
 }
 
-TEST_F(ProfileTest, SeveralKeysInOneReplacement)
-{
+TEST_F(ProfileTest, SeveralKeysInOneReplacement) {
     put("[Colors]\r\nIDLine=1 1 1\r\n[Other]\r\nx=1\r\n");
     FaultFileSystem counting;
     ProfileFile file(path_, counting);
@@ -208,8 +194,9 @@ TEST_F(ProfileTest, SeveralKeysInOneReplacement)
                                               {"FileLine", "bad\nvalue"},
                                               {"MarkGray", "130 130 130"}}))
         << "the pair with a line break makes the result false";
-    EXPECT_EQ(get(), "[Colors]\r\nidline=0 0 255\r\nWorkspace=Reserved\r\n"
-                     "MarkGray=130 130 130\r\n[Other]\r\nx=1\r\n");
+    EXPECT_EQ(get(),
+              "[Colors]\r\nidline=0 0 255\r\nWorkspace=Reserved\r\n"
+              "MarkGray=130 130 130\r\n[Other]\r\nx=1\r\n");
     EXPECT_EQ(counting.calls(FaultFileSystem::Op::Rename), 1);
     EXPECT_TRUE(file.writeStrings("New", {{"a", "1"}, {"b", "2"}}));
     EXPECT_EQ(file.readString("new", "B", "", 10), "2");
@@ -225,11 +212,9 @@ struct FaultCase {
 // Shown in test names and failure messages instead of the bytes of the case.
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-class ProfileReplaceFault : public ProfileTest,
-                            public ::testing::WithParamInterface<FaultCase> {};
+class ProfileReplaceFault : public ProfileTest, public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(ProfileReplaceFault, FailedWriteLeavesTheOldFileWhole)
-{
+TEST_P(ProfileReplaceFault, FailedWriteLeavesTheOldFileWhole) {
     const FaultCase& c = GetParam();
     const std::string before = "[S]\nk=old\nother=kept\n";
     put(before);
@@ -250,8 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"syncing", FaultFileSystem::Op::Sync, 29},
                       FaultCase{"renaming", FaultFileSystem::Op::Rename, 5}));
 
-TEST_F(ProfileTest, ShortWriteCountsAsFailed)
-{
+TEST_F(ProfileTest, ShortWriteCountsAsFailed) {
     put("[S]\nk=old\n");
     FaultFileSystem faulty;
     faulty.shortWriteNth(1);
@@ -260,8 +244,7 @@ TEST_F(ProfileTest, ShortWriteCountsAsFailed)
     EXPECT_EQ(filesInDir(), 1);
 }
 
-TEST_F(ProfileTest, ReplacementSyncsTheFileBeforeRenamingAndTheDirectoryAfter)
-{
+TEST_F(ProfileTest, ReplacementSyncsTheFileBeforeRenamingAndTheDirectoryAfter) {
     FaultFileSystem counting;
     ProfileFile(path_, counting).writeString("S", "k", "v");
     EXPECT_EQ(counting.calls(FaultFileSystem::Op::Sync), 1);
@@ -270,8 +253,7 @@ TEST_F(ProfileTest, ReplacementSyncsTheFileBeforeRenamingAndTheDirectoryAfter)
     EXPECT_EQ(get(), "[S]\nk=v\n");
 }
 
-TEST_F(ProfileTest, FailedReadGivesTheDefault)
-{
+TEST_F(ProfileTest, FailedReadGivesTheDefault) {
     put("[S]\nk=7\n");
     FaultFileSystem faulty;
     faulty.failNth(FaultFileSystem::Op::Read, 1, 30);
@@ -281,8 +263,7 @@ TEST_F(ProfileTest, FailedReadGivesTheDefault)
     EXPECT_EQ(file.readString("S", "k", "d", 10), "d");
 }
 
-TEST_F(ProfileTest, LocationFollowsTheEnvironment)
-{
+TEST_F(ProfileTest, LocationFollowsTheEnvironment) {
     {
         EnvGuard ini("SHELVO_INI", "/some/where/my.ini");
         const ProfileLocation where = ProfileFile::settingsLocation("shelvo.ini");
@@ -305,8 +286,7 @@ TEST_F(ProfileTest, LocationFollowsTheEnvironment)
     }
 }
 
-TEST_F(ProfileTest, FirstWriteCreatesTheSettingsDirectory)
-{
+TEST_F(ProfileTest, FirstWriteCreatesTheSettingsDirectory) {
     EnvGuard ini("SHELVO_INI", nullptr);
     EnvGuard xdg("XDG_CONFIG_HOME", (dir_ + "/config").c_str());
     const ProfileLocation where = ProfileFile::settingsLocation("shelvo.ini");
@@ -317,8 +297,7 @@ TEST_F(ProfileTest, FirstWriteCreatesTheSettingsDirectory)
     EXPECT_TRUE(fs::exists(dir_ + "/config/shelvo/shelvo.ini"));
 }
 
-TEST_F(ProfileTest, GivenFileInAMissingDirectoryIsNotCreated)
-{
+TEST_F(ProfileTest, GivenFileInAMissingDirectoryIsNotCreated) {
     ProfileFile file(dir_ + "/missing/shelvo.ini");
     EXPECT_FALSE(file.writeString("S", "k", "v"));
     EXPECT_FALSE(fs::exists(dir_ + "/missing"));

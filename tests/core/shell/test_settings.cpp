@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "FakeHost.h"
+#include "TempDir.h"
 #include "shell/ProfileFile.h"
 #include "shell/Settings.h"
 
@@ -55,8 +54,7 @@ public:
 // A host that lets a test look at the state at every PumpMessages.
 class PumpWatchingHost : public FakeHost {
 public:
-    void pumpMessages() override
-    {
+    void pumpMessages() override {
         FakeHost::pumpMessages();
         if (onPump) onPump();
     }
@@ -65,22 +63,19 @@ public:
 
 using test::EnvGuard;
 
-bool samePlacement(const WindowPlacement& a, const WindowPlacement& b)
-{
+bool samePlacement(const WindowPlacement& a, const WindowPlacement& b) {
     return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
 }
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_FALSE(tmp_.path().empty());
         dir_ = tmp_.path();
         path_ = tmp_.file("shelvo.ini");
     }
     void put(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
-    std::string value(const char* section, const char* key) const
-    {
+    std::string value(const char* section, const char* key) const {
         return ProfileFile(path_).readString(section, key, "<missing>", 200);
     }
     Settings settings() const { return Settings(ProfileFile(path_)); }
@@ -93,8 +88,7 @@ protected:
     EnvGuard home_{"HOME", "/home/tester"};
 };
 
-TEST_F(SettingsTest, WithoutAFileEverythingHasItsDefault)
-{
+TEST_F(SettingsTest, WithoutAFileEverythingHasItsDefault) {
     Settings s = settings();
     s.Version = "junk";
     s.ReadWindowSettings(host_, view_);
@@ -112,12 +106,24 @@ TEST_F(SettingsTest, WithoutAFileEverythingHasItsDefault)
 
     const ColorTable expected = {
         kSysWindow,
-        MakeRgb(0, 0, 255),     MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),
-        MakeRgb(0, 0, 255),     MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),
-        MakeRgb(0, 0, 255),     MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),
-        MakeRgb(0, 0, 255),     MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),
-        kSysText,               MakeRgb(255, 255, 255), MakeRgb(0, 0, 0),
-        MakeRgb(255, 0, 0),     MakeRgb(0, 255, 127),   MakeRgb(0, 0, 255),
+        MakeRgb(0, 0, 255),
+        MakeRgb(255, 255, 255),
+        MakeRgb(0, 0, 0),
+        MakeRgb(0, 0, 255),
+        MakeRgb(255, 255, 255),
+        MakeRgb(0, 0, 0),
+        MakeRgb(0, 0, 255),
+        MakeRgb(255, 255, 255),
+        MakeRgb(0, 0, 0),
+        MakeRgb(0, 0, 255),
+        MakeRgb(255, 255, 255),
+        MakeRgb(0, 0, 0),
+        kSysText,
+        MakeRgb(255, 255, 255),
+        MakeRgb(0, 0, 0),
+        MakeRgb(255, 0, 0),
+        MakeRgb(0, 255, 127),
+        MakeRgb(0, 0, 255),
         MakeRgb(130, 130, 130),
     };
     for (int i = 0; i < kColorCount; ++i) {
@@ -127,8 +133,7 @@ TEST_F(SettingsTest, WithoutAFileEverythingHasItsDefault)
     EXPECT_FALSE(fs::exists(path_)) << "reading never creates the file";
 }
 
-TEST_F(SettingsTest, DefaultFileIsTheOneShelvoIniNames)
-{
+TEST_F(SettingsTest, DefaultFileIsTheOneShelvoIniNames) {
     put("[Startup]\nCatPath=/from/env\n");
     EnvGuard ini("SHELVO_INI", path_.c_str());
     Settings s;
@@ -137,10 +142,10 @@ TEST_F(SettingsTest, DefaultFileIsTheOneShelvoIniNames)
     EXPECT_EQ(s.profile().path(), path_);
 }
 
-TEST_F(SettingsTest, StartupValuesAreReadAndCut)
-{
+TEST_F(SettingsTest, StartupValuesAreReadAndCut) {
     const std::string longDir = "/" + std::string(80, 'd');
-    put("[startup]\nCATPATH=" + longDir + "\nSectionPath=/nav\nVersion=0.9\n"
+    put("[startup]\nCATPATH=" + longDir +
+        "\nSectionPath=/nav\nVersion=0.9\n"
         "[Options]\nRetainBakFiles=0\nTapCISCat=0\n");
     Settings s = settings();
     s.ReadStartupSettings(host_);
@@ -157,13 +162,14 @@ struct CatalogTypeCase {
     const char* writtenBack;
 };
 // Shown in test names and failure messages instead of the bytes of the case.
-void PrintTo(const CatalogTypeCase& c, std::ostream* os) { *os << "TapCISCat=" << (c.stored ? c.stored : "(missing)"); }
+void PrintTo(const CatalogTypeCase& c, std::ostream* os) {
+    *os << "TapCISCat=" << (c.stored ? c.stored : "(missing)");
+}
 
 class SettingsCatalogType : public SettingsTest,
                             public ::testing::WithParamInterface<CatalogTypeCase> {};
 
-TEST_P(SettingsCatalogType, TapCISOnlyForOne)
-{
+TEST_P(SettingsCatalogType, TapCISOnlyForOne) {
     const CatalogTypeCase& c = GetParam();
     put(std::string("[Options]\nTapCISCat=") + c.stored + "\n");
     Settings s = settings();
@@ -181,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsCatalogType,
                                            CatalogTypeCase{"x", 0, 1, "0"},
                                            CatalogTypeCase{"1 ", 1, 0, "1"}));
 
-TEST_F(SettingsTest, WriteStartupSettingsWritesTheRecordAndForcesTheVersion)
-{
+TEST_F(SettingsTest, WriteStartupSettingsWritesTheRecordAndForcesTheVersion) {
     put("; kept\n[Startup]\nVersion=0.9\n[Search]\nSearchString=abc\n");
     Settings s = settings();
     s.ReadStartupSettings(host_);
@@ -198,8 +203,7 @@ TEST_F(SettingsTest, WriteStartupSettingsWritesTheRecordAndForcesTheVersion)
     EXPECT_EQ(value("Search", "SearchString"), "abc");
 }
 
-TEST_F(SettingsTest, CloseWritesReservedWorkspaceAndLeavesTheVersion)
-{
+TEST_F(SettingsTest, CloseWritesReservedWorkspaceAndLeavesTheVersion) {
     put("[Startup]\nVersion=0.9\n");
     Settings s = settings();
     s.ReadWindowSettings(host_, view_);
@@ -215,12 +219,13 @@ struct WindowCase {
     const char* stored;
     WindowPlacement expected;
 };
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << "Window=" << (c.stored ? c.stored : "(missing)"); }
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << "Window=" << (c.stored ? c.stored : "(missing)");
+}
 
 class SettingsWindow : public SettingsTest, public ::testing::WithParamInterface<WindowCase> {};
 
-TEST_P(SettingsWindow, PlacesTheMainWindow)
-{
+TEST_P(SettingsWindow, PlacesTheMainWindow) {
     const WindowCase& c = GetParam();
     put(std::string("[Position]\nWindow=") + c.stored + "\n");
     Settings s = settings();
@@ -239,8 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"-8 -8 1296 1010", {-8, -8, 1296, 1010}},
                       WindowCase{"1 2 3 4 5", {1, 2, 3, 4}},
                       // Missing numbers keep the default of their place.
-                      WindowCase{"1 2 3", {1, 2, 3, 300}},
-                      WindowCase{"", {100, 100, 600, 300}},
+                      WindowCase{"1 2 3", {1, 2, 3, 300}}, WindowCase{"", {100, 100, 600, 300}},
                       // Only 23 characters are read: the fourth number is cut.
                       WindowCase{"100000 200000 300000 4000", {100000, 200000, 300000, 40}}));
 
@@ -253,8 +257,7 @@ void PrintTo(const ColorCase& c, std::ostream* os) { *os << "colour \"" << c.tex
 
 class SettingsColorParse : public ::testing::TestWithParam<ColorCase> {};
 
-TEST_P(SettingsColorParse, NeedsThreeNumbersBelow256)
-{
+TEST_P(SettingsColorParse, NeedsThreeNumbersBelow256) {
     const ColorCase& c = GetParam();
     Rgb out = 0xDEADu;
     EXPECT_EQ(ParseColor(c.text, out), c.valid) << c.text;
@@ -263,22 +266,18 @@ TEST_P(SettingsColorParse, NeedsThreeNumbersBelow256)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsColorParse,
-                         ::testing::Values(ColorCase{"255 0 0", true, 0x0000FFu},
-                                           ColorCase{"0,128,255", true, 0xFF8000u},
-                                           ColorCase{"1\t2 ,3", true, 0x030201u},
-                                           ColorCase{"1 2 3 999", true, 0x030201u},
-                                           ColorCase{"255 255 255", true, 0xFFFFFFu},
-                                           ColorCase{"12 34", false, 0},
-                                           ColorCase{"300 0 0", false, 0},
-                                           ColorCase{"0 0 256", false, 0},
-                                           ColorCase{"-1 0 0", false, 0},
-                                           ColorCase{"a b c", false, 0},
-                                           ColorCase{"", false, 0},
-                                           ColorCase{"99999999999 0 0", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsColorParse,
+    ::testing::Values(ColorCase{"255 0 0", true, 0x0000FFu},
+                      ColorCase{"0,128,255", true, 0xFF8000u},
+                      ColorCase{"1\t2 ,3", true, 0x030201u},
+                      ColorCase{"1 2 3 999", true, 0x030201u},
+                      ColorCase{"255 255 255", true, 0xFFFFFFu}, ColorCase{"12 34", false, 0},
+                      ColorCase{"300 0 0", false, 0}, ColorCase{"0 0 256", false, 0},
+                      ColorCase{"-1 0 0", false, 0}, ColorCase{"a b c", false, 0},
+                      ColorCase{"", false, 0}, ColorCase{"99999999999 0 0", false, 0}));
 
-TEST_F(SettingsTest, InvalidColourGivesThatKeysDefault)
-{
+TEST_F(SettingsTest, InvalidColourGivesThatKeysDefault) {
     put("[Colors]\nWorkspace=1 2 3\nFileLine=0 0 256\nMarkGray=1 2 3\nDescriptionLine=junk\n"
         "TitleLine = 0, 128, 255\nMarkDelete=10 20\n");
     Settings s = settings();
@@ -291,8 +290,7 @@ TEST_F(SettingsTest, InvalidColourGivesThatKeysDefault)
     EXPECT_EQ(s.Colors[kColorMarkDelete], MakeRgb(255, 0, 0));
 }
 
-TEST_F(SettingsTest, CloseWritesPlacementColoursAndRecentFiles)
-{
+TEST_F(SettingsTest, CloseWritesPlacementColoursAndRecentFiles) {
     Settings s = settings();
     s.ReadWindowSettings(host_, view_);
     view_.normal = {12, 34, 560, 780};
@@ -322,8 +320,7 @@ TEST_F(SettingsTest, CloseWritesPlacementColoursAndRecentFiles)
     EXPECT_EQ(again.RecentFiles[2], "/cats/a b.cat");
 }
 
-TEST_F(SettingsTest, DescriptionLineOtherThanTheSystemColourIsWrittenAsNumbers)
-{
+TEST_F(SettingsTest, DescriptionLineOtherThanTheSystemColourIsWrittenAsNumbers) {
     Settings s = settings();
     s.ReadWindowSettings(host_, view_);
     s.Colors[kColorDescriptionLine] = MakeRgb(16, 32, 49);
@@ -331,8 +328,7 @@ TEST_F(SettingsTest, DescriptionLineOtherThanTheSystemColourIsWrittenAsNumbers)
     EXPECT_EQ(value("Colors", "DescriptionLine"), "16 32 49");
 }
 
-TEST_F(SettingsTest, RecentFilesAreCutTo80Characters)
-{
+TEST_F(SettingsTest, RecentFilesAreCutTo80Characters) {
     const std::string longPath = "/" + std::string(100, 'p');
     put("[Recent File List]\nFile2=" + longPath + "\n");
     Settings s = settings();
@@ -341,8 +337,7 @@ TEST_F(SettingsTest, RecentFilesAreCutTo80Characters)
     EXPECT_EQ(s.RecentFiles[1], longPath.substr(0, 80));
 }
 
-TEST_F(SettingsTest, WindowRoutinesPumpBeforeEachGroup)
-{
+TEST_F(SettingsTest, WindowRoutinesPumpBeforeEachGroup) {
     put("[Colors]\nMarkGray=1 2 3\n[Recent File List]\nFile1=/a.cat\n");
     PumpWatchingHost host;
     Settings s = settings();
@@ -361,14 +356,13 @@ TEST_F(SettingsTest, WindowRoutinesPumpBeforeEachGroup)
     };
     s.RecentFiles[0] = "/b.cat";
     s.WriteWindowSettings(host, view_);
-    EXPECT_EQ(seen, (std::vector<std::string>{"<missing>|1 2 3|/a.cat",
-                                              "100 100 600 300|1 2 3|/a.cat",
-                                              "100 100 600 300|1 2 3|/a.cat"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"<missing>|1 2 3|/a.cat", "100 100 600 300|1 2 3|/a.cat",
+                                        "100 100 600 300|1 2 3|/a.cat"}));
     EXPECT_EQ(value("Recent File List", "File1"), "/b.cat");
 }
 
-TEST_F(SettingsTest, StartupRoutinesPumpBeforeEachGroup)
-{
+TEST_F(SettingsTest, StartupRoutinesPumpBeforeEachGroup) {
     put("[Startup]\nCatPath=/c\n[Options]\nTapCISCat=0\n");
     PumpWatchingHost host;
     Settings s = settings();
