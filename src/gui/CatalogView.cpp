@@ -87,15 +87,7 @@ void CatalogView::refreshTexts(const TCatObject* entry) {
             lines_[n - 1].clear();
             continue;
         }
-        // The description's CR LF pairs become one line break each.
-        std::string bytes(text);
-        std::string clean;
-        clean.reserve(bytes.size());
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-            clean += bytes[i] == '\r' ? '\n' : bytes[i];
-        }
-        lines_[n - 1] = fromProgramText(clean);
+        lines_[n - 1] = fromProgramLines(text);
     }
     description_ = lines_[6].split(QLatin1Char('\n'));
 }

@@ -159,13 +159,7 @@ void QtHost::closeHelp() {
 
 void QtHost::setClipboardText(const std::string& text) {
     // Plain text on this desktop ends its lines in LF alone.
-    std::string lf;
-    lf.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        lf += text[i];
-    }
-    if (QClipboard* cb = QGuiApplication::clipboard()) cb->setText(fromProgramText(lf));
+    if (QClipboard* cb = QGuiApplication::clipboard()) cb->setText(fromProgramLines(text));
 }
 
 void QtHost::refuseShutdown(QSessionManager& manager) {

@@ -10,22 +10,33 @@ constexpr char16_t kHighRow[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x202
                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QChar fromProgramByte(unsigned char c) {
+    if (c == '\r') return QChar('\n');
+    if (c >= 0x80 && c < 0xA0) {
+        const char16_t u = kHighRow[c - 0x80];
+        return QChar(u ? u : c);
+    }
+    return QChar(c);
+}
 }  // namespace
 
 QString fromProgramText(const std::string& bytes) {
     // Written in place: the status bar converts a text for every entry a read adds.
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* d = out.data();
-    for (unsigned char c : bytes) {
-        if (c == '\r') {
-            *d++ = QChar('\n');
-        } else if (c >= 0x80 && c < 0xA0) {
-            char16_t u = kHighRow[c - 0x80];
-            *d++ = QChar(u ? u : c);
-        } else {
-            *d++ = QChar(c);
-        }
+    for (unsigned char c : bytes) *d++ = fromProgramByte(c);
+    return out;
+}
+
+QString fromProgramLines(std::string_view bytes) {
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        *d++ = fromProgramByte(static_cast<unsigned char>(bytes[i]));
     }
+    out.truncate(d - out.data());
     return out;
 }
 
