@@ -42,8 +42,7 @@ QColor CatalogView::toQColor(Rgb rgb) {
 }
 
 Rgb CatalogView::fromQColor(const QColor& c) {
-    return static_cast<Rgb>(c.red()) | static_cast<Rgb>(c.green()) << 8 |
-           static_cast<Rgb>(c.blue()) << 16;
+    return MakeRgb(c.red(), c.green(), c.blue());
 }
 
 void CatalogView::setRanges(int xRange, int yRange) {

@@ -12,13 +12,6 @@
 
 namespace shelvo {
 
-namespace {
-QString fsText(const std::string& s) {
-    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
-}
-std::string fsBytes(const QString& s) { return s.toLocal8Bit().toStdString(); }
-}  // namespace
-
 FileDialogBase::FileDialogBase(QWidget* parent, const QString& caption, bool withFileList,
                                const std::string& startDir, const std::string& mask, Host& host)
     : QDialog(parent), host_(host), dir_(startDir), mask_(mask) {
@@ -89,9 +82,9 @@ FileDialogBase::FileDialogBase(QWidget* parent, const QString& caption, bool wit
     connect(name_, &QLineEdit::textChanged, this,
             [this](const QString& t) { ok_->setEnabled(!t.isEmpty()); });
 
-    name_->setText(fsText(mask_));
+    name_->setText(fromFileName(mask_));
     relist();
-    if (files_ && files_->count() == 0 && !QDir(fsText(dir_)).exists()) {
+    if (files_ && files_->count() == 0 && !QDir(fromFileName(dir_)).exists()) {
         mask_ = "*.*";
         relist();
     }
@@ -99,14 +92,14 @@ FileDialogBase::FileDialogBase(QWidget* parent, const QString& caption, bool wit
 }
 
 void FileDialogBase::relist() {
-    QDir dir(fsText(dir_));
+    QDir dir(fromFileName(dir_));
     dirText_->setText(QDir::toNativeSeparators(dir.absolutePath()));
     if (files_) {
         files_->clear();
         const QStringList names =
             dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
         for (const QString& n : names) {
-            if (MatchesMask(fsBytes(n), mask_)) files_->addItem(n);
+            if (MatchesMask(toFileName(n), mask_)) files_->addItem(n);
         }
     }
     dirs_->clear();
@@ -127,15 +120,15 @@ void FileDialogBase::fileClicked(QListWidgetItem* item) {
 void FileDialogBase::dirClicked(QListWidgetItem* item) {
     if (!item) return;
     QString d = item->text().mid(1, item->text().size() - 2);
-    name_->setText(d + QLatin1Char('/') + fsText(mask_));
+    name_->setText(d + QLatin1Char('/') + fromFileName(mask_));
 }
 
 void FileDialogBase::dirActivated(QListWidgetItem* item) {
     if (!item) return;
     QString d = item->text().mid(1, item->text().size() - 2);
-    dir_ = fsBytes(QDir::cleanPath(fsText(dir_) + QLatin1Char('/') + d));
+    dir_ = toFileName(QDir::cleanPath(fromFileName(dir_) + QLatin1Char('/') + d));
     relist();
-    name_->setText(fsText(mask_));
+    name_->setText(fromFileName(mask_));
     selectName();
 }
 
@@ -146,7 +139,7 @@ void FileDialogBase::okPressed() {
         return;
     }
     if (name_->text().isEmpty()) return;
-    FileOkResult r = check(fsBytes(name_->text()));
+    FileOkResult r = check(toFileName(name_->text()));
     switch (r.action) {
         case FileOkAction::Invalid:
             host_.beep(MsgIcon::Exclamation);
@@ -156,7 +149,7 @@ void FileDialogBase::okPressed() {
             dir_ = r.directory;
             mask_ = r.mask;
             relist();
-            name_->setText(fsText(mask_));
+            name_->setText(fromFileName(mask_));
             selectName();
             break;
         case FileOkAction::StayOpen:

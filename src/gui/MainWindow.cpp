@@ -16,6 +16,8 @@
 #include "TFileSaveAsDialog.h"
 #include "TSBBar.h"
 #include "shell/CommandIds.h"
+#include "shell/Messages.h"
+#include "shell/TextIds.h"
 
 namespace shelvo {
 
@@ -114,7 +116,7 @@ void MainWindow::buildMenu() {
     fileMenu_->addSeparator();
     addItem(fileMenu_, "&Write D/L File", kCmdWriteDL, "actionWriteDL");
     fileMenu_->addSeparator();
-    fileList_ = addItem(fileMenu_, "File List", kCmdFileList, "actionFileList");
+    fileList_ = addItem(fileMenu_, LoadText(kTxtFileList), kCmdFileList, "actionFileList");
     fileList_->setEnabled(false);
     fileMenu_->addSeparator();
     addItem(fileMenu_, "E&xit", kCmdExit, "actionExit");

@@ -56,6 +56,12 @@ QString fromPathText(const std::string& bytes) {
     return fromProgramText(bytes);
 }
 
+QString fromFileName(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string toFileName(const QString& name) { return name.toLocal8Bit().toStdString(); }
+
 std::string toProgramText(const QString& text) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "shell/Settings.h"
+
 namespace shelvo {
 
 TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
@@ -18,7 +20,8 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
     big.setBold(true);
     name->setFont(big);
     auto* what = new QLabel(QStringLiteral("CompuServe library catalog browser"), this);
-    auto* version = new QLabel(QStringLiteral("Version 1.3B"), this);
+    auto* version =
+        new QLabel(QStringLiteral("Version ") + QLatin1String(kProgramVersion), this);
     version->setObjectName(QStringLiteral("version"));
     for (QLabel* l : {name, what, version}) {
         l->setAlignment(Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "QtText.h"
 #include "shell/Paths.h"
 
 namespace shelvo {
@@ -28,8 +29,8 @@ TFileOpenDialog::TFileOpenDialog(QWidget* parent, const FileOpenRecord& record,
 
     // The loaded catalog is selected in the list and offered in the box.
     if (!record.currentFile.empty()) {
-        const std::string name = record.currentFile.substr(FileNamePart(record.currentFile));
-        const QString part = QString::fromLocal8Bit(name.data(), qsizetype(name.size()));
+        const QString part =
+            fromFileName(record.currentFile.substr(FileNamePart(record.currentFile)));
         for (int i = 0; i < files_->count(); ++i) {
             if (files_->item(i)->text().startsWith(part, Qt::CaseInsensitive)) {
                 files_->setCurrentRow(i);

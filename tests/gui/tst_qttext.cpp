@@ -79,6 +79,12 @@ private slots:
         QCOMPARE(fromPathText(bytes.toStdString()), text);
     }
 
+    void fileNamesGoBackToTheFileSystemUnchanged() {
+        const std::string name = "/home/z/r&d caf\xc3\xa9.cat";
+        QCOMPARE(fromFileName(name), QString::fromUtf8("/home/z/r&d café.cat"));
+        QCOMPARE(toFileName(fromFileName(name)), name);
+    }
+
     void everyByteSurvivesTheRoundTrip() {
         std::string all;
         for (int b = 0; b < 256; ++b) {
