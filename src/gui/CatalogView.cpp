@@ -61,8 +61,9 @@ void CatalogView::setPositions(int x, int y) {
 int CatalogView::positionX() const { return horizontalScrollBar()->value(); }
 int CatalogView::positionY() const { return verticalScrollBar()->value(); }
 
-TextMetrics CatalogView::metrics() const {
-    QFontMetrics fm(font());
+TextMetrics CatalogView::metrics() const { return metricsOf(QFontMetrics(font())); }
+
+TextMetrics CatalogView::metricsOf(const QFontMetrics& fm) {
     TextMetrics m;
     m.lineHeight = std::max(1, fm.lineSpacing());
     m.avgCharWidth = std::max(1, fm.averageCharWidth());
@@ -70,23 +71,14 @@ TextMetrics CatalogView::metrics() const {
     return m;
 }
 
-QPoint CatalogView::linePosition(int line) const {
-    const TextMetrics m = metrics();
-    return QPoint(m.avgCharWidth, (line - 1) * m.lineHeight);
-}
-
 void CatalogView::refreshTexts(const TCatObject* entry) {
-    if (entry == cachedEntry_ && entry && entry->Lines[0] == cachedBlock_) return;
+    if (entry == cachedEntry_ && (!entry || entry->Lines[0] == cachedBlock_)) return;
     cachedEntry_ = entry;
     cachedBlock_ = entry ? entry->Lines[0] : nullptr;
     for (int n = 1; n <= 7; ++n) {
         const char* text = entry ? entry->Lines[n] : nullptr;
         present_[n - 1] = text != nullptr;
-        if (!text) {
-            lines_[n - 1].clear();
-            continue;
-        }
-        lines_[n - 1] = fromProgramLines(text);
+        lines_[n - 1] = text ? fromProgramLines(text) : QString();
     }
     description_ = lines_[6].split(QLatin1Char('\n'));
 }
@@ -98,23 +90,24 @@ void CatalogView::paintEvent(QPaintEvent* event) {
     refreshTexts(entry);
     if (!entry) return;
     p.setFont(font());
-    const TextMetrics m = metrics();
-    QFontMetrics fm(font());
+    const QFontMetrics fm(font());
+    const TextMetrics m = metricsOf(fm);
     p.translate(-positionX() * m.avgCharWidth, -positionY() * m.lineHeight);
-    for (int n = 1; n <= 7; ++n) {
+    // Line n's baseline; the text starts one average character width in.
+    const int x = m.avgCharWidth;
+    auto baseline = [&](int n) { return (n - 1) * m.lineHeight + fm.ascent(); };
+    for (int n = 1; n < 7; ++n) {
         if (!present_[n - 1]) continue;
         p.setPen(toQColor(colors_[kLineColor[n]]));
-        const QPoint at = linePosition(n);
-        if (n < 7) {
-            p.drawText(at.x(), at.y() + fm.ascent(), lines_[n - 1]);
-            continue;
-        }
-        // The description whole, one line per line break, "&" shown as it is.
-        int y = at.y() + fm.ascent();
-        for (const QString& line : description_) {
-            p.drawText(at.x(), y, line);
-            y += m.lineHeight;
-        }
+        p.drawText(x, baseline(n), lines_[n - 1]);
+    }
+    if (!present_[6]) return;
+    // The description whole, one line per line break, "&" shown as it is.
+    p.setPen(toQColor(colors_[kLineColor[7]]));
+    int y = baseline(7);
+    for (const QString& line : description_) {
+        p.drawText(x, y, line);
+        y += m.lineHeight;
     }
 }
 

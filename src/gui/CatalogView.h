@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QFontMetrics>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,8 +32,6 @@ public:
     int positionX() const;
     int positionY() const;
     TextMetrics metrics() const;
-    // The document position of line n (1 to 7) of the entry, before scrolling.
-    QPoint linePosition(int line) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +39,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    static TextMetrics metricsOf(const QFontMetrics& fm);
     // Unicode texts of the entry last painted; rebuilt only when another entry is painted,
     // so repainting the same entry converts nothing.
     void refreshTexts(const TCatObject* entry);

@@ -17,9 +17,14 @@ TActButton::TActButton(int command, const QString& text, QWidget* parent)
 QSize TActButton::sizeHint() const { return {ButtonPictures::kWidth, ButtonPictures::kHeight}; }
 
 void TActButton::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != picturesRatio_) {
+        pictures_[0] = ButtonPictures::picture(command_, ButtonPictures::State::Normal, ratio);
+        pictures_[1] = ButtonPictures::picture(command_, ButtonPictures::State::Pressed, ratio);
+        picturesRatio_ = ratio;
+    }
     QPainter p(this);
-    auto state = isDown() ? ButtonPictures::State::Pressed : ButtonPictures::State::Normal;
-    p.drawPixmap(0, 0, ButtonPictures::picture(command_, state, devicePixelRatioF()));
+    p.drawPixmap(0, 0, pictures_[isDown() ? 1 : 0]);
     if (!isEnabled()) {
         // A grey veil over the symbol, inside the frame: the button does nothing now.
         p.fillRect(QRect(3, 3, width() - 6, height() - 6), QColor(192, 192, 192, 150));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPixmap>
 
 namespace shelvo {
 
@@ -18,6 +19,10 @@ protected:
 
 private:
     int command_;
+    // The up and down pictures, drawn once for the screen density they were drawn at rather
+    // than at every paint.
+    QPixmap pictures_[2];
+    qreal picturesRatio_ = 0;
 };
 
 }  // namespace shelvo

@@ -94,6 +94,20 @@ private slots:
         QVERIFY(yellow > 40);
     }
 
+    void pictureButtonShowsItsPictureUpAndDown() {
+        auto* b = qobject_cast<QAbstractButton*>(bar->button(kCmdFind));
+        auto picture = [](ButtonPictures::State state) {
+            return ButtonPictures::picture(kCmdFind, state).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        };
+        auto shown = [b] { return b->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        QCOMPARE(shown(), picture(ButtonPictures::State::Normal));
+        b->setDown(true);
+        QCOMPARE(shown(), picture(ButtonPictures::State::Pressed));
+        b->setDown(false);
+        QCOMPARE(shown(), picture(ButtonPictures::State::Normal));
+    }
+
     void pictureButtonSendsItsCommandAfterGivingTheFocusBack() {
         auto* b = qobject_cast<QAbstractButton*>(bar->button(kCmdPageDown));
         QTest::mouseClick(b, Qt::LeftButton);
