@@ -108,6 +108,12 @@ void FileDialogBase::relist() {
     for (const QString& d : subdirs) dirs_->addItem(QStringLiteral("[%1]").arg(d));
 }
 
+void FileDialogBase::showListing() {
+    relist();
+    name_->setText(fromFileName(mask_));
+    selectName();
+}
+
 void FileDialogBase::selectName() {
     name_->setFocus();
     name_->selectAll();
@@ -117,19 +123,22 @@ void FileDialogBase::fileClicked(QListWidgetItem* item) {
     if (item) name_->setText(item->text());
 }
 
+namespace {
+// The directory list shows "[name]".
+QString directoryName(const QListWidgetItem* item) {
+    return item->text().mid(1, item->text().size() - 2);
+}
+}  // namespace
+
 void FileDialogBase::dirClicked(QListWidgetItem* item) {
-    if (!item) return;
-    QString d = item->text().mid(1, item->text().size() - 2);
-    name_->setText(d + QLatin1Char('/') + fromFileName(mask_));
+    if (item) name_->setText(directoryName(item) + QLatin1Char('/') + fromFileName(mask_));
 }
 
 void FileDialogBase::dirActivated(QListWidgetItem* item) {
     if (!item) return;
-    QString d = item->text().mid(1, item->text().size() - 2);
-    dir_ = toFileName(QDir::cleanPath(fromFileName(dir_) + QLatin1Char('/') + d));
-    relist();
-    name_->setText(fromFileName(mask_));
-    selectName();
+    dir_ = toFileName(
+        QDir::cleanPath(fromFileName(dir_) + QLatin1Char('/') + directoryName(item)));
+    showListing();
 }
 
 void FileDialogBase::okPressed() {
@@ -148,9 +157,7 @@ void FileDialogBase::okPressed() {
         case FileOkAction::Refresh:
             dir_ = r.directory;
             mask_ = r.mask;
-            relist();
-            name_->setText(fromFileName(mask_));
-            selectName();
+            showListing();
             break;
         case FileOkAction::StayOpen:
             selectName();

@@ -38,6 +38,8 @@ public:
 protected:
     virtual FileOkResult check(const std::string& typed) = 0;
     void relist();
+    // Lists dir_ with mask_ again and offers the mask, selected, in the name box.
+    void showListing();
     void selectName();
     // Room for the Open dialog's extras right of the buttons.
     QWidget* sideArea() const { return side_; }

@@ -99,17 +99,26 @@ MainWindow::~MainWindow() {
 QAction* MainWindow::addItem(QMenu* menu, const char* text, int command, const char* name) {
     QAction* a = menu->addAction(QString::fromLatin1(text));
     a->setObjectName(QString::fromLatin1(name));
-    a->setProperty(kCommandProperty, command);
-    connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
+    bindCommand(a, command);
     menuActions_[command] = a;
     return a;
+}
+
+QMenu* MainWindow::setUpMenu(QMenu* menu, const char* name) {
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->installEventFilter(this);
+    return menu;
+}
+
+void MainWindow::bindCommand(QAction* action, int command) {
+    action->setProperty(kCommandProperty, command);
+    connect(action, &QAction::triggered, this, [this, command] { dispatch(command); });
 }
 
 void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MENUBAR1"));
-    fileMenu_ = bar->addMenu(QStringLiteral("&File"));
-    fileMenu_->setObjectName(QStringLiteral("menuFile"));
+    fileMenu_ = setUpMenu(bar->addMenu(QStringLiteral("&File")), "menuFile");
     addItem(fileMenu_, "&Open...", kCmdOpen, "actionOpen");
     addItem(fileMenu_, "&Save", kCmdSave, "actionSave");
     addItem(fileMenu_, "Save &As...", kCmdSaveAs, "actionSaveAs");
@@ -121,45 +130,34 @@ void MainWindow::buildMenu() {
     fileMenu_->addSeparator();
     addItem(fileMenu_, "E&xit", kCmdExit, "actionExit");
 
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("menuEdit"));
+    QMenu* edit = setUpMenu(bar->addMenu(QStringLiteral("&Edit")), "menuEdit");
     addItem(edit, "&Copy\tCtrl+C", kCmdCopy, "actionCopy");
 
-    QMenu* search = bar->addMenu(QStringLiteral("&Search"));
-    search->setObjectName(QStringLiteral("menuSearch"));
+    QMenu* search = setUpMenu(bar->addMenu(QStringLiteral("&Search")), "menuSearch");
     addItem(search, "&Find...", kCmdFind, "actionFind");
     addItem(search, "S&earch again\tF3", kCmdSearchAgain, "actionSearchAgain");
 
-    QMenu* mark = bar->addMenu(QStringLiteral("&Mark"));
-    mark->setObjectName(QStringLiteral("menuMark"));
+    QMenu* mark = setUpMenu(bar->addMenu(QStringLiteral("&Mark")), "menuMark");
     addItem(mark, "&Download\tIns", kCmdMarkDownload, "actionMarkDownload")->setCheckable(true);
     addItem(mark, "D&elete\tDel", kCmdMarkDelete, "actionMarkDelete")->setCheckable(true);
 
-    QMenu* view = bar->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("menuView"));
-    QMenu* sort = view->addMenu(QStringLiteral("&Sort"));
-    sort->setObjectName(QStringLiteral("menuSort"));
+    QMenu* view = setUpMenu(bar->addMenu(QStringLiteral("&View")), "menuView");
+    QMenu* sort = setUpMenu(view->addMenu(QStringLiteral("&Sort")), "menuSort");
     addItem(sort, "&Standard", kCmdSortStandard, "actionSortStandard")->setCheckable(true);
     addItem(sort, "&Date", kCmdSortDate, "actionSortDate")->setCheckable(true);
     addItem(sort, "&Filename", kCmdSortFilename, "actionSortFilename")->setCheckable(true);
     addItem(sort, "&Library", kCmdSortLibrary, "actionSortLibrary")->setCheckable(true);
 
-    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
-    options->setObjectName(QStringLiteral("menuOptions"));
+    QMenu* options = setUpMenu(bar->addMenu(QStringLiteral("&Options")), "menuOptions");
     addItem(options, "&Configure...", kCmdConfigure, "actionConfigure");
 
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("menuHelp"));
+    QMenu* help = setUpMenu(bar->addMenu(QStringLiteral("&Help")), "menuHelp");
     addItem(help, "&Index\tF1", kCmdHelpIndex, "actionHelpIndex");
     addItem(help, "&Keyboard", kCmdHelpKeyboard, "actionHelpKeyboard");
     addItem(help, "&Commands", kCmdHelpCommands, "actionHelpCommands");
     addItem(help, "&Procedures", kCmdHelpProcedures, "actionHelpProcedures");
     help->addSeparator();
     addItem(help, "&About...", kCmdAbout, "actionAbout");
-
-    for (QMenu* m : {fileMenu_, edit, search, mark, view, sort, options, help}) {
-        m->installEventFilter(this);
-    }
 }
 
 void MainWindow::buildAccelerators() {
@@ -169,11 +167,9 @@ void MainWindow::buildAccelerators() {
         a->setObjectName(QStringLiteral("key%1_%2").arg(acc.command).arg(++n));
         a->setShortcut(QKeySequence(acc.key));
         a->setShortcutContext(Qt::WindowShortcut);
-        a->setProperty(kCommandProperty, acc.command);
-        const int command = acc.command;
-        connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
+        bindCommand(a, acc.command);
         addAction(a);
-        keyActions_.emplace(command, a);
+        keyActions_.emplace(acc.command, a);
     }
 }
 
@@ -209,11 +205,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (core_->CanClose()) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    event->setAccepted(core_->CanClose());
 }
 
 // ---- View ---------------------------------------------------------------------------------
@@ -221,10 +213,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::setTitle(const std::string& text) { setWindowTitle(fromPathText(text)); }
 
 void MainWindow::setMenuEnabled(int command, bool enabled) {
-    if (command == kCmdFileList) {
-        if (fileList_) fileList_->setEnabled(enabled);
-        return;
-    }
     auto it = menuActions_.find(command);
     if (it != menuActions_.end()) it->second->setEnabled(enabled);
 }
@@ -251,8 +239,7 @@ void MainWindow::setRecentFileItems(const std::vector<std::string>& texts) {
         label.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* a = new QAction(QString::fromLatin1(text.substr(0, 2).c_str()) + label, this);
         a->setObjectName(QStringLiteral("actionRecent%1").arg(text[1] - '0'));
-        a->setProperty(kCommandProperty, command);
-        connect(a, &QAction::triggered, this, [this, command] { dispatch(command); });
+        bindCommand(a, command);
         fileMenu_->insertAction(fileList_, a);
         recent_.push_back(a);
     }

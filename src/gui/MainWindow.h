@@ -78,6 +78,10 @@ private:
     void buildMenu();
     void buildAccelerators();
     QAction* addItem(QMenu* menu, const char* text, int command, const char* name);
+    // Names a menu and watches it for F1 on its highlighted item.
+    QMenu* setUpMenu(QMenu* menu, const char* name);
+    // The one way an action runs a command: menu items, keys and recent files alike.
+    void bindCommand(QAction* action, int command);
     void rememberPlacement();
 
     FileSystem& fs_;
