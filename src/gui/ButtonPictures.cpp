@@ -1,7 +1,6 @@
 #include "ButtonPictures.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 
 #include "shell/CommandIds.h"
@@ -170,13 +169,6 @@ QPixmap ButtonPictures::picture(int command, State state, qreal dpr) {
         default:
             drawNavigation(p, command);
             break;
-    }
-    if (state == State::Focused) {
-        p.resetTransform();
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(4, 4, 21, 18));
     }
     return pm;
 }

@@ -10,7 +10,7 @@ class ButtonPictures {
 public:
     static constexpr int kWidth = 30;
     static constexpr int kHeight = 27;
-    enum class State { Normal, Pressed, Focused };
+    enum class State { Normal, Pressed };
 
     // command: the button's command id; an unknown id gives the bare face.
     static QPixmap picture(int command, State state, qreal devicePixelRatio = 1.0);

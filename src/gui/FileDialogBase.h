@@ -20,11 +20,6 @@ namespace shelvo {
 class FileDialogBase : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kNameBoxId = 4095;
-    static constexpr int kDirectoryTextId = 4094;
-    static constexpr int kFileListId = 4093;
-    static constexpr int kDirectoryListId = 4092;
-
     // Lists startDir with the mask; a mask that lists nothing usable falls back to "*.*".
     FileDialogBase(QWidget* parent, const QString& caption, bool withFileList,
                    const std::string& startDir, const std::string& mask, Host& host);

@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QScrollBar>
 #include <QTimer>
 
 #include "CatalogView.h"

@@ -75,10 +75,6 @@ void ProgressWindow::setLine(ProgressLine line, const QString& text) {
     lines_[lineIndex(line)]->setText(text);
 }
 
-QString ProgressWindow::lineText(ProgressLine line) const {
-    return lines_[lineIndex(line)]->text();
-}
-
 void ProgressWindow::disableCancel() { cancel_->setEnabled(false); }
 
 void ProgressWindow::finish() {

@@ -26,12 +26,10 @@ public:
     ~ProgressWindow() override;
 
     void setLine(ProgressLine line, const QString& text);
-    QString lineText(ProgressLine line) const;
     void disableCancel();
     bool cancelRequested() const { return cancelRequested_; }
     // Enables the owner again and lets the window close; idempotent.
     void finish();
-    bool finished() const { return finished_; }
 
 public slots:
     void accept() override;

@@ -24,9 +24,6 @@ public:
     explicit QtHost(QWidget* owner = nullptr);
     ~QtHost() override;
 
-    void setOwner(QWidget* owner) { owner_ = owner; }
-    QWidget* owner() const { return owner_; }
-
     int messageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                    MsgIcon icon) override;
     void beep(MsgIcon kind) override;

@@ -45,7 +45,7 @@ TActBar::TActBar(QWidget* parent, std::function<void(int)> commandSink,
     // The texts serve as tooltips only: as button texts their "&" would make shortcuts that
     // clash with the menu's keys.
     for (const Picture& pic : pictures) {
-        auto* b = new TActButton(pic.command, QString(), this);
+        auto* b = new TActButton(pic.command, this);
         b->setToolTip(QString::fromLatin1(pic.text).remove(QLatin1Char('&')));
         b->setAccessibleName(b->toolTip());
         b->move(pic.x, -1);

@@ -6,10 +6,8 @@
 
 namespace shelvo {
 
-TActButton::TActButton(int command, const QString& text, QWidget* parent)
-    : QAbstractButton(parent), command_(command) {
+TActButton::TActButton(int command, QWidget* parent) : QAbstractButton(parent), command_(command) {
     setObjectName(QStringLiteral("button%1").arg(command));
-    setText(text);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(ButtonPictures::kWidth, ButtonPictures::kHeight);
 }

@@ -9,7 +9,7 @@ namespace shelvo {
 class TActButton : public QAbstractButton {
     Q_OBJECT
 public:
-    TActButton(int command, const QString& text, QWidget* parent);
+    TActButton(int command, QWidget* parent);
 
     int command() const { return command_; }
     QSize sizeHint() const override;

@@ -18,8 +18,6 @@ public:
     // Stores and repaints only when the state differs.
     void SetState(int state);
     void setMarkColor(const QColor& color);
-    QColor markColor() const { return markColor_; }
-    QString caption() const { return caption_; }
 
 signals:
     // A press; the receiver handles the command before this returns.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFontMetrics>
-#include <QRect>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -26,7 +25,6 @@ public:
     bool SetItemText(int index, const QString& text);
     int GetWidth() const { return width; }
     TSBStatic* item(int index) const;
-    int itemCount() const { return static_cast<int>(Items.size()); }
 
     // Places the box within the bar and its items within the box, cutting items at the inner
     // right margin.

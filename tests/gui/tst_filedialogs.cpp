@@ -1,6 +1,5 @@
 // The File Open and File Save As dialogs: listing by mask, the Append box, refreshing on a
 // mask or directory, and what OK does with names that exist or do not.
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -9,9 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 
 #include "QtHost.h"
 #include "TFileOpenDialog.h"

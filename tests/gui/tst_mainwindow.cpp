@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -274,11 +273,9 @@ private slots:
 
     void pictureButtonSendsItsCommand() {
         open(writeCatalog("one.cat"));
-        const int before = window->core().catWindow().State.CurIndex;
         auto* first = qobject_cast<QAbstractButton*>(window->actionBar()->button(kCmdFirstEntry));
         QTest::mouseClick(first, Qt::LeftButton);
         QCOMPARE(window->core().catWindow().State.CurIndex, 0);
-        Q_UNUSED(before);
         QVERIFY(!window->actionBar()->isAncestorOf(QApplication::focusWidget()));
     }
 
