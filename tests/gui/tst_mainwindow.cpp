@@ -273,6 +273,8 @@ private slots:
 
     void pictureButtonSendsItsCommand() {
         open(writeCatalog("one.cat"));
+        QTest::keyClick(window.get(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(window->core().catWindow().State.CurIndex, 1);
         auto* first = qobject_cast<QAbstractButton*>(window->actionBar()->button(kCmdFirstEntry));
         QTest::mouseClick(first, Qt::LeftButton);
         QCOMPARE(window->core().catWindow().State.CurIndex, 0);
