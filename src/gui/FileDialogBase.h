@@ -38,6 +38,7 @@ protected:
     void selectName();
     // Room for the Open dialog's extras right of the buttons.
     QWidget* sideArea() const { return side_; }
+    Host& host() const { return host_; }
 
     QListWidget* files_ = nullptr;
 

@@ -5,13 +5,12 @@ namespace shelvo {
 TFileSaveAsDialog::TFileSaveAsDialog(QWidget* parent, const std::string& mask,
                                      const std::string& startDir, FileSystem& fs, Host& host)
     : FileDialogBase(parent, QStringLiteral("File Save As"), false, startDir, mask, host),
-      fs_(fs),
-      host_(host) {
+      fs_(fs) {
     setObjectName(QStringLiteral("fileSaveAsDialog"));
 }
 
 FileOkResult TFileSaveAsDialog::check(const std::string& typed) {
-    return FileSaveAsOk(typed, directory(), mask(), fs_, host_);
+    return FileSaveAsOk(typed, directory(), mask(), fs_, host());
 }
 
 }  // namespace shelvo

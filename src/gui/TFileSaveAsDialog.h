@@ -18,7 +18,6 @@ protected:
 
 private:
     FileSystem& fs_;
-    Host& host_;
 };
 
 }  // namespace shelvo
