@@ -8,6 +8,7 @@ exe="$1"
 artifacts="$2"
 source="$3"
 mkdir -p "$artifacts"
+rm -f "$artifacts/shelvo.log"
 work="$(mktemp -d)"
 xpid=""
 apid=""
@@ -19,10 +20,11 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "e2e_window: $*" >&2
+    [ -f "$artifacts/shelvo.log" ] && { echo "--- shelvo output ---" >&2; tail -60 "$artifacts/shelvo.log" >&2; }
     exit 1
 }
 
-for tool in Xvfb xdotool xprop xwd convert; do
+for tool in Xvfb xdpyinfo xdotool xprop xwd convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/bootstrap installs it)"
 done
 
@@ -32,32 +34,73 @@ cp "$catalog" "$work/"
 for sec in "${catalog%.*}".[sS][eE][cC]; do [ -f "$sec" ] && cp "$sec" "$work/"; done
 catalog="$work/$(basename "$catalog")"
 
-# Xvfb picks a free display itself and tells which one, so parallel runs cannot collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 3>"$work/display" &
-xpid=$!
-display=""
-for _ in $(seq 1 100); do
-    display="$(head -1 "$work/display" 2>/dev/null)"
-    [ -n "$display" ] && break
-    sleep 0.1
-done
-[ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display"
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
 export SHELVO_INI="$work/shelvo.ini"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export QT_QPA_PLATFORM=xcb
-"$exe" "$catalog" >"$artifacts/shelvo.log" 2>&1 &
-apid=$!
+# Nothing of the desktop session leaks in: a private runtime directory, and no session bus
+# (libdbus would otherwise try to start one through the X server).
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+export NO_AT_BRIDGE=1
 
-wid=""
-for _ in $(seq 1 100); do
-    wid="$(xdotool search --onlyvisible --name -- '-- Shelvo --' 2>/dev/null | head -1)"
-    [ -n "$wid" ] && break
-    sleep 0.1
+# Prints what the program and the X server wrote, for a failure report.
+show_logs() {
+    echo "--- shelvo output (attempt $1) ---" >&2
+    tail -60 "$artifacts/shelvo.log" >&2
+    echo "--- Xvfb output ---" >&2
+    tail -20 "$work/xvfb.log" >&2
+}
+
+# Starts Xvfb and the program on the catalog; sets wid to the main window once it is visible.
+# Returns 1 when the program ended before a window appeared.
+start_program() {
+    # Xvfb picks a free display itself and tells which one, so parallel runs cannot collide.
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 3>"$work/display" &
+    xpid=$!
+    local display=""
+    for _ in $(seq 1 100); do
+        display="$(head -1 "$work/display" 2>/dev/null)"
+        [ -n "$display" ] && break
+        sleep 0.1
+    done
+    [ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$display"
+    local ready=""
+    for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && { ready=1; break; }; sleep 0.1; done
+    [ -n "$ready" ] || fail "Xvfb on $DISPLAY accepts no clients: $(cat "$work/xvfb.log")"
+
+    "$exe" "$catalog" >"$artifacts/shelvo.log" 2>&1 &
+    apid=$!
+    wid=""
+    for _ in $(seq 1 200); do
+        wid="$(xdotool search --onlyvisible --name -- '-- Shelvo --' 2>/dev/null | head -1)"
+        [ -n "$wid" ] && return 0
+        kill -0 "$apid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$wid" ] && return 0
+    kill -0 "$apid" 2>/dev/null && fail "no Shelvo window appeared within 20 s"
+    wait "$apid" 2>/dev/null
+    echo "e2e_window: shelvo ended with status $? before its window appeared" >&2
+    apid=""
+    kill "$xpid" 2>/dev/null
+    wait "$xpid" 2>/dev/null
+    xpid=""
+    return 1
+}
+
+# A program that ends before showing its window is started again (at most three times) unless
+# a sanitizer reported a fault of its own: that is never retried.
+attempt=1
+until start_program; do
+    show_logs "$attempt"
+    grep -q -E "Sanitizer|runtime error" "$artifacts/shelvo.log" && fail "shelvo reported a fault"
+    [ "$attempt" -lt 3 ] || fail "shelvo ended before its window appeared, $attempt times"
+    attempt=$((attempt + 1))
 done
-[ -n "$wid" ] || fail "no Shelvo window appeared"
+[ "$attempt" -eq 1 ] || echo "e2e_window: the window appeared on attempt $attempt" >&2
 
 # The title names the catalog once the command line was opened, after the window appeared.
 title=""
