@@ -121,6 +121,29 @@ std::string CliUsage() {
            "success, 1 when a failure was reported, 2 for a command line that cannot be used.\n";
 }
 
+namespace {
+
+// Parses each entry as soon as the reader has made it, while its text is still in the
+// processor's cache: info and export need every entry's fields, and a later pass would read
+// the whole catalog's text from memory a second time.
+class ParseAsRead final : public ReaderObserver {
+public:
+    explicit ParseAsRead(CatalogState& state) : state_(state) {}
+    void entryCountChanged() override {
+        const std::int32_t count = state_.entries.count();
+        if (count == 0) return;
+        TCatObject* entry = state_.entries.at(count - 1);
+        if (!entry->Parsed) entry->Parse();
+    }
+    void sessionCounterChanged() override {}
+    void libraryChanged() override {}
+
+private:
+    CatalogState& state_;
+};
+
+}  // namespace
+
 int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
            std::ostream& err) {
     CatalogState state;
@@ -145,13 +168,14 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
 
     MessageReporter messages(host);
     std::int16_t suspected = 0;
+    ParseAsRead parser(state);
     ReaderEnv env{host,
                   messages,
                   fs,
                   o.tapcis.value_or(settings.Record.TapCIS == 1),
                   o.sectionDir.value_or(settings.Record.SectionDir),
                   suspected,
-                  nullptr};
+                  &parser};
     const int reportedBefore = host.reported();
     if (!ReadCatalog(state, env, o.catalog)) return kCliFailed;
 
