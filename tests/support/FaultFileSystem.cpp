@@ -6,7 +6,7 @@ namespace {
 constexpr int kWriteFault = 29;
 }
 
-static_assert(static_cast<std::size_t>(FaultFileSystem::Op::ChangeDirectory) + 1 ==
+static_assert(static_cast<std::size_t>(FaultFileSystem::Op::KeepPermissions) + 1 ==
                   FaultFileSystem::kOpCount,
               "kOpCount counts every kind of call");
 
@@ -109,6 +109,11 @@ int FaultFileSystem::createTemp(const std::string& dir, const std::string& prefi
 int FaultFileSystem::syncDirectory(const std::string& dir) {
     if (const Fault* f = next(Op::SyncDirectory)) return f->code;
     return inner_.syncDirectory(dir);
+}
+
+int FaultFileSystem::keepPermissions(const std::string& original, Handle h) {
+    if (const Fault* f = next(Op::KeepPermissions)) return f->code;
+    return inner_.keepPermissions(original, h);
 }
 
 int FaultFileSystem::changeDirectory(const std::string& dir) {

@@ -31,8 +31,9 @@ public:
         CreateTemp,
         SyncDirectory,
         ChangeDirectory,
+        KeepPermissions,
     };
-    static constexpr std::size_t kOpCount = 13;
+    static constexpr std::size_t kOpCount = 14;
 
     explicit FaultFileSystem(FileSystem& inner = realFileSystem()) : inner_(inner) {}
 
@@ -71,6 +72,8 @@ public:
     bool sameFile(const std::string& a, const std::string& b) override {
         return inner_.sameFile(a, b);
     }
+    std::string linkTarget(const std::string& path) override { return inner_.linkTarget(path); }
+    int keepPermissions(const std::string& original, Handle h) override;
 
 private:
     struct Fault {

@@ -56,6 +56,15 @@ public:
     virtual std::string findNoCase(const std::string& dir, const std::string& name) = 0;
     // Whether both paths name the same existing file.
     virtual bool sameFile(const std::string& a, const std::string& b) = 0;
+
+    // The file that writing to path changes: path itself, or, when path is a symbolic link,
+    // the file its chain of links finally names (which may not exist yet). A replacement is
+    // renamed onto this, so a linked file stays linked.
+    virtual std::string linkTarget(const std::string& path) = 0;
+    // Gives the open file h the permission bits of the existing file original, so that a
+    // replacement is no more readable than what it replaces. Nothing to do (0) when original
+    // does not exist.
+    virtual int keepPermissions(const std::string& original, Handle h) = 0;
 };
 
 // The real file system of this machine.

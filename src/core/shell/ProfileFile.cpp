@@ -233,7 +233,10 @@ bool ProfileFile::writeStrings(std::string_view section,
 }
 
 bool ProfileFile::replace(const std::string& content) const {
-    const std::string dir = directoryOf(path_);
+    // A settings file kept elsewhere behind a symbolic link is replaced where it is, so the
+    // link stays, and the new file keeps the old one's permissions.
+    const std::string target = fs_->linkTarget(path_);
+    const std::string dir = directoryOf(target);
     if (createDirectory_) {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
@@ -241,10 +244,11 @@ bool ProfileFile::replace(const std::string& content) const {
     std::string temp;
     FileSystem::Handle h = FileSystem::kNoHandle;
     if (fs_->createTemp(dir, "SHLV", temp, h) != 0) return false;
-    bool ok = content.empty() || fs_->write(h, content.data(), content.size()) == 0;
+    bool ok = fs_->keepPermissions(target, h) == 0;
+    ok = ok && (content.empty() || fs_->write(h, content.data(), content.size()) == 0);
     ok = ok && fs_->sync(h) == 0;
     ok = fs_->close(h) == 0 && ok;
-    ok = ok && fs_->rename(temp, path_) == 0;
+    ok = ok && fs_->rename(temp, target) == 0;
     if (!ok) {
         fs_->remove(temp);
         return false;

@@ -255,6 +255,35 @@ public:
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     }
 
+    std::string linkTarget(const std::string& path) override {
+        std::string target = path;
+        // As many links as the kernel itself follows; a longer chain is a loop.
+        for (int hop = 0; hop < 40; ++hop) {
+            struct stat st {};
+            if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+            std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+            const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+            if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return target;
+            link.resize(static_cast<std::size_t>(n));
+            if (link.empty()) return target;
+            if (link[0] == '/') {
+                target = link;
+            } else {
+                const std::size_t slash = target.rfind('/');
+                target = slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
+            }
+        }
+        return target;
+    }
+
+    int keepPermissions(const std::string& original, Handle h) override {
+        struct stat st {};
+        if (::stat(original.c_str(), &st) != 0)
+            return errno == ENOENT ? 0 : dosErrorFromErrno(errno, original);
+        if (::fchmod(h, st.st_mode & 07777) != 0) return dosErrorFromErrno(errno);
+        return 0;
+    }
+
 private:
     static int lockFile(int fd, int kind) {
         int rc;

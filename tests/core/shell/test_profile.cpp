@@ -233,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"creating the temporary file", FaultFileSystem::Op::CreateTemp, 5},
                       FaultCase{"writing", FaultFileSystem::Op::Write, 29},
                       FaultCase{"syncing", FaultFileSystem::Op::Sync, 29},
+                      FaultCase{"copying the permissions", FaultFileSystem::Op::KeepPermissions, 5},
                       FaultCase{"renaming", FaultFileSystem::Op::Rename, 5}));
 
 TEST_F(ProfileTest, ShortWriteCountsAsFailed) {
@@ -251,6 +252,40 @@ TEST_F(ProfileTest, ReplacementSyncsTheFileBeforeRenamingAndTheDirectoryAfter) {
     EXPECT_EQ(counting.calls(FaultFileSystem::Op::Rename), 1);
     EXPECT_EQ(counting.calls(FaultFileSystem::Op::SyncDirectory), 1);
     EXPECT_EQ(get(), "[S]\nk=v\n");
+}
+
+// People keep dotfiles in one place and link to them: the link must survive a write, and
+// the file it names must get the new text, whether the link is relative or dangling.
+TEST_F(ProfileTest, LinkedSettingsFileIsReplacedWhereItLives) {
+    fs::create_directory(dir_ + "/dotfiles");
+    const std::string real = dir_ + "/dotfiles/shelvo.ini";
+    std::ofstream(real, std::ios::binary) << "[S]\nk=old\n";
+    fs::create_symlink("dotfiles/shelvo.ini", path_);
+    ASSERT_TRUE(ProfileFile(path_).writeString("S", "k", "new"));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(get(), "[S]\nk=new\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ + "/dotfiles"), {}), 1);
+
+    // A chain of links ending in a file that does not exist yet: the file is made there.
+    const std::string chained = tmp_.file("chained.ini");
+    fs::create_symlink(path_, chained);
+    fs::remove(real);
+    ASSERT_TRUE(ProfileFile(chained).writeString("S", "k", "made"));
+    EXPECT_TRUE(fs::is_symlink(chained));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(get(), "[S]\nk=made\n");
+}
+
+TEST_F(ProfileTest, ReplacementKeepsThePermissions) {
+    for (const fs::perms mode :
+         {fs::perms::owner_read | fs::perms::owner_write,
+          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
+        put("[S]\nk=old\n");
+        fs::permissions(path_, mode);
+        ASSERT_TRUE(ProfileFile(path_).writeString("S", "k", "new"));
+        EXPECT_EQ(fs::status(path_).permissions(), mode);
+        EXPECT_EQ(get(), "[S]\nk=new\n");
+    }
 }
 
 TEST_F(ProfileTest, FailedReadGivesTheDefault) {
