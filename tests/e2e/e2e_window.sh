@@ -52,25 +52,34 @@ show_logs() {
     tail -20 "$work/xvfb.log" >&2
 }
 
+# Starts Xvfb on a free display and waits until it answers as the server this test started
+# (its screen size): a display number taken at random from a wide range, so that a server of
+# another run or another mount namespace, which the lock files here would not show, is not
+# reached instead.
+start_server() {
+    local n
+    for _ in 1 2 3 4 5; do
+        n=$((RANDOM % 9000 + 1000))
+        [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xpid=$!
+        export DISPLAY=":$n"
+        for _ in $(seq 1 100); do
+            xdpyinfo 2>/dev/null | grep -q 'dimensions: *1024x768 ' && return 0
+            kill -0 "$xpid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xpid" 2>/dev/null
+        wait "$xpid" 2>/dev/null
+        xpid=""
+    done
+    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}
+
 # Starts Xvfb and the program on the catalog; sets wid to the main window once it is visible.
 # Returns 1 when the program ended before a window appeared.
 start_program() {
-    # Xvfb picks a free display itself and tells which one, so parallel runs cannot collide.
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 3>"$work/display" &
-    xpid=$!
-    local display=""
-    for _ in $(seq 1 100); do
-        display="$(head -1 "$work/display" 2>/dev/null)"
-        [ -n "$display" ] && break
-        sleep 0.1
-    done
-    [ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$display"
-    local ready=""
-    for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && { ready=1; break; }; sleep 0.1; done
-    [ -n "$ready" ] || fail "Xvfb on $DISPLAY accepts no clients: $(cat "$work/xvfb.log")"
-
+    start_server
     "$exe" "$catalog" >"$artifacts/shelvo.log" 2>&1 &
     apid=$!
     wid=""
