@@ -453,7 +453,9 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
     bool append = State.AppendMode == 1;
     State.AppendMode = 0;
 
-    if (!fs.exists(fileName)) {
+    // A directory is no catalog: it fails here, before the close check could let the user
+    // give up the loaded catalog for a read that cannot succeed.
+    if (!fs.exists(fileName) || fs.isDirectory(fileName)) {
         ReportMissingFile(fs, reporter, fileName);
         return;
     }

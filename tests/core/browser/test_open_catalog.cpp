@@ -76,6 +76,21 @@ TEST_F(OpenTest, AMissingDirectoryGivesCodeThree) {
     EXPECT_NE(lastBoxCaption().find("#3"), std::string::npos);
 }
 
+// A directory named on the command line or in the recent list: the open fails at once with
+// the error of opening it, without asking about the marks of the loaded catalog.
+TEST_F(OpenTest, ADirectoryFailsBeforeTheCloseCheck) {
+    loadFirst();
+    const std::string dir = h.dir.file("archive.cat");
+    std::filesystem::create_directory(dir);
+    h.open(dir);
+    ASSERT_EQ(h.host.boxes.size(), 1u);
+    EXPECT_NE(lastBoxCaption().find("#5"), std::string::npos);
+    EXPECT_NE(h.host.boxes[0].text.find(dir), std::string::npos);
+    EXPECT_EQ(h.main.CurrentFile, first);
+    EXPECT_EQ(h.state().entries.count(), 5);
+    EXPECT_EQ(h.state().DownloadCount, 1);
+}
+
 TEST_F(OpenTest, CancelToTheCloseCheckLeavesTheCatalogUntouched) {
     loadFirst();
     h.host.answerNext(kIdCancel);
