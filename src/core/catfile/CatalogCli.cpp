@@ -124,8 +124,8 @@ std::string CliUsage() {
 namespace {
 
 // Parses each entry as soon as the reader has made it, while its text is still in the
-// processor's cache: info and export need every entry's fields, and a later pass would read
-// the whole catalog's text from memory a second time.
+// processor's cache, and counts it into the summary: info and export need every entry's
+// fields, and a later pass would read the whole catalog from memory a second time.
 class ParseAsRead final : public ReaderObserver {
 public:
     explicit ParseAsRead(CatalogState& state) : state_(state) {}
@@ -134,12 +134,16 @@ public:
         if (count == 0) return;
         TCatObject* entry = state_.entries.at(count - 1);
         if (!entry->Parsed) entry->Parse();
+        summary_.add(*entry);
     }
     void sessionCounterChanged() override {}
     void libraryChanged() override {}
 
+    const CatalogSummaryBuilder& summary() const { return summary_; }
+
 private:
     CatalogState& state_;
+    CatalogSummaryBuilder summary_;
 };
 
 }  // namespace
@@ -180,7 +184,7 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
     if (!ReadCatalog(state, env, o.catalog)) return kCliFailed;
 
     if (o.command == CliCommand::Info) {
-        out << FormatSummary(o.catalog, SummarizeCatalog(state, suspected != 0));
+        out << FormatSummary(o.catalog, parser.summary().finish(state, suspected != 0));
     } else {
         if (o.format == ExportFormat::Csv) out << ExportCsvHeader();
         for (std::int32_t i = 0; i < state.entries.count(); ++i) {

@@ -169,46 +169,55 @@ std::string ExportCsvLine(const ExportRecord& r) {
     return out;
 }
 
-CatalogSummary SummarizeCatalog(const CatalogState& state, bool suspectedCorruption) {
-    CatalogSummary s;
-    s.entries = state.entries.count();
-    s.sessionHeaders = state.sessions.count();
-    s.suspectedCorruption = suspectedCorruption;
-    // Counted in plain arrays: this loop runs once per entry of catalogs of any size.
-    std::vector<bool> sessionSeen;
-    std::vector<std::int32_t> perLibrary(kMaxLibraryNumber + 2, 0);  // -1 to 32,767
-    const char* first = nullptr;
-    const char* last = nullptr;
-    for (std::int32_t i = 0; i < s.entries; ++i) {
-        TCatObject* e = state.entries.at(i);
-        if (!e->Parsed) e->Parse();
-        if (e->SessionNo >= 0) {
-            const auto session = static_cast<std::size_t>(e->SessionNo);
-            if (session >= sessionSeen.size()) sessionSeen.resize(session + 1, false);
-            if (!sessionSeen[session]) {
-                sessionSeen[session] = true;
-                ++s.sessions;
-            }
-        }
-        if (e->LibNo >= -1) ++perLibrary[static_cast<std::size_t>(e->LibNo + 1)];
-        const char* date = e->ParenDate;
-        if (isDate(date)) {
-            if (first == nullptr || compareDates(date, first) < 0) first = date;
-            if (last == nullptr || compareDates(date, last) > 0) last = date;
+CatalogSummaryBuilder::CatalogSummaryBuilder() : perLibrary_(kMaxLibraryNumber + 2, 0) {}
+
+void CatalogSummaryBuilder::add(const TCatObject& e) {
+    ++entries_;
+    if (e.SessionNo >= 0) {
+        const auto session = static_cast<std::size_t>(e.SessionNo);
+        if (session >= sessionSeen_.size()) sessionSeen_.resize(session + 1, false);
+        if (!sessionSeen_[session]) {
+            sessionSeen_[session] = true;
+            ++sessions_;
         }
     }
-    if (first != nullptr) s.firstDate = first;
-    if (last != nullptr) s.lastDate = last;
-    for (std::size_t slot = 0; slot < perLibrary.size(); ++slot) {
-        if (perLibrary[slot] == 0) continue;
+    if (e.LibNo >= -1) ++perLibrary_[static_cast<std::size_t>(e.LibNo + 1)];
+    const char* date = e.ParenDate;
+    if (isDate(date)) {
+        if (first_[0] == '\0' || compareDates(date, first_) < 0) std::memcpy(first_, date, 6);
+        if (last_[0] == '\0' || compareDates(date, last_) > 0) std::memcpy(last_, date, 6);
+    }
+}
+
+CatalogSummary CatalogSummaryBuilder::finish(const CatalogState& state,
+                                             bool suspectedCorruption) const {
+    CatalogSummary s;
+    s.entries = entries_;
+    s.sessions = sessions_;
+    s.sessionHeaders = state.sessions.count();
+    s.suspectedCorruption = suspectedCorruption;
+    s.firstDate = first_;
+    s.lastDate = last_;
+    for (std::size_t slot = 0; slot < perLibrary_.size(); ++slot) {
+        if (perLibrary_[slot] == 0) continue;
         const int number = static_cast<int>(slot) - 1;
         std::string name = LibraryName(state, number);
         // The notes for a missing name start with blanks meant for the status bar.
         const std::size_t firstChar = name.find_first_not_of(' ');
         name.erase(0, firstChar == std::string::npos ? name.size() : firstChar);
-        s.libraries.push_back({number, name, perLibrary[slot]});
+        s.libraries.push_back({number, name, perLibrary_[slot]});
     }
     return s;
+}
+
+CatalogSummary SummarizeCatalog(const CatalogState& state, bool suspectedCorruption) {
+    CatalogSummaryBuilder builder;
+    for (std::int32_t i = 0; i < state.entries.count(); ++i) {
+        TCatObject* e = state.entries.at(i);
+        if (!e->Parsed) e->Parse();
+        builder.add(*e);
+    }
+    return builder.finish(state, suspectedCorruption);
 }
 
 std::string FormatSummary(const std::string& fileName, const CatalogSummary& s) {

@@ -63,6 +63,24 @@ struct CatalogSummary {
     std::string lastDate;
 };
 
+// Gathers a summary one parsed entry at a time, so that a reader can feed it each entry as
+// it is made instead of walking the whole catalog again afterwards.
+class CatalogSummaryBuilder {
+public:
+    CatalogSummaryBuilder();
+    void add(const TCatObject& entry);
+    // The summary of the entries added, with the library names and session headers of state.
+    CatalogSummary finish(const CatalogState& state, bool suspectedCorruption) const;
+
+private:
+    std::int32_t entries_ = 0;
+    std::int32_t sessions_ = 0;
+    std::vector<bool> sessionSeen_;
+    std::vector<std::int32_t> perLibrary_;  // slot 0 is library -1, then 0 to 32,767
+    char first_[7] = {};
+    char last_[7] = {};
+};
+
 // Parses every entry that is not parsed yet.
 CatalogSummary SummarizeCatalog(const CatalogState& state, bool suspectedCorruption);
 std::string FormatSummary(const std::string& fileName, const CatalogSummary& summary);
