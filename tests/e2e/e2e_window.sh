@@ -18,9 +18,15 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Prints what the program and the X server wrote, for a failure report.
+show_logs() {
+    [ -f "$artifacts/shelvo.log" ] && { echo "--- shelvo output ---" >&2; tail -60 "$artifacts/shelvo.log" >&2; }
+    [ -f "$work/xvfb.log" ] && { echo "--- Xvfb output ---" >&2; tail -20 "$work/xvfb.log" >&2; }
+    return 0
+}
 fail() {
     echo "e2e_window: $*" >&2
-    [ -f "$artifacts/shelvo.log" ] && { echo "--- shelvo output ---" >&2; tail -60 "$artifacts/shelvo.log" >&2; }
+    show_logs
     exit 1
 }
 
@@ -43,14 +49,6 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 export NO_AT_BRIDGE=1
-
-# Prints what the program and the X server wrote, for a failure report.
-show_logs() {
-    echo "--- shelvo output (attempt $1) ---" >&2
-    tail -60 "$artifacts/shelvo.log" >&2
-    echo "--- Xvfb output ---" >&2
-    tail -20 "$work/xvfb.log" >&2
-}
 
 # Starts Xvfb on a free display and waits until it answers as the server this test started
 # (its screen size): a display number taken at random from a wide range, so that a server of
@@ -89,7 +87,6 @@ start_program() {
         kill -0 "$apid" 2>/dev/null || break
         sleep 0.1
     done
-    [ -n "$wid" ] && return 0
     kill -0 "$apid" 2>/dev/null && fail "no Shelvo window appeared within 20 s"
     wait "$apid" 2>/dev/null
     echo "e2e_window: shelvo ended with status $? before its window appeared" >&2
@@ -104,10 +101,11 @@ start_program() {
 # a sanitizer reported a fault of its own: that is never retried.
 attempt=1
 until start_program; do
-    show_logs "$attempt"
     grep -q -E "Sanitizer|runtime error" "$artifacts/shelvo.log" && fail "shelvo reported a fault"
     [ "$attempt" -lt 3 ] || fail "shelvo ended before its window appeared, $attempt times"
+    show_logs
     attempt=$((attempt + 1))
+    echo "e2e_window: starting it again (attempt $attempt)" >&2
 done
 [ "$attempt" -eq 1 ] || echo "e2e_window: the window appeared on attempt $attempt" >&2
 

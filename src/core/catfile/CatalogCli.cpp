@@ -1,5 +1,7 @@
 #include "catfile/CatalogCli.h"
 
+#include <optional>
+
 #include "browser/CatalogState.h"
 #include "catfile/CatalogExport.h"
 #include "catfile/CatalogReader.h"
@@ -124,26 +126,25 @@ std::string CliUsage() {
 namespace {
 
 // Parses each entry as soon as the reader has made it, while its text is still in the
-// processor's cache, and counts it into the summary: info and export need every entry's
-// fields, and a later pass would read the whole catalog from memory a second time.
+// processor's cache, and counts it into the summary when there is one: info and export need
+// every entry's fields, and a later pass would read the whole catalog from memory again.
 class ParseAsRead final : public ReaderObserver {
 public:
-    explicit ParseAsRead(CatalogState& state) : state_(state) {}
+    ParseAsRead(CatalogState& state, CatalogSummaryBuilder* summary)
+        : state_(state), summary_(summary) {}
     void entryCountChanged() override {
         const std::int32_t count = state_.entries.count();
         if (count == 0) return;
         TCatObject* entry = state_.entries.at(count - 1);
         if (!entry->Parsed) entry->Parse();
-        summary_.add(*entry);
+        if (summary_) summary_->add(*entry);
     }
     void sessionCounterChanged() override {}
     void libraryChanged() override {}
 
-    const CatalogSummaryBuilder& summary() const { return summary_; }
-
 private:
     CatalogState& state_;
-    CatalogSummaryBuilder summary_;
+    CatalogSummaryBuilder* summary_;
 };
 
 }  // namespace
@@ -172,7 +173,9 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
 
     MessageReporter messages(host);
     std::int16_t suspected = 0;
-    ParseAsRead parser(state);
+    std::optional<CatalogSummaryBuilder> summary;
+    if (o.command == CliCommand::Info) summary.emplace();
+    ParseAsRead parser(state, summary ? &*summary : nullptr);
     ReaderEnv env{host,
                   messages,
                   fs,
@@ -184,7 +187,7 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
     if (!ReadCatalog(state, env, o.catalog)) return kCliFailed;
 
     if (o.command == CliCommand::Info) {
-        out << FormatSummary(o.catalog, parser.summary().finish(state, suspected != 0));
+        out << FormatSummary(o.catalog, summary->finish(state, suspected != 0));
     } else {
         if (o.format == ExportFormat::Csv) out << ExportCsvHeader();
         for (std::int32_t i = 0; i < state.entries.count(); ++i) {

@@ -210,16 +210,6 @@ CatalogSummary CatalogSummaryBuilder::finish(const CatalogState& state,
     return s;
 }
 
-CatalogSummary SummarizeCatalog(const CatalogState& state, bool suspectedCorruption) {
-    CatalogSummaryBuilder builder;
-    for (std::int32_t i = 0; i < state.entries.count(); ++i) {
-        TCatObject* e = state.entries.at(i);
-        if (!e->Parsed) e->Parse();
-        builder.add(*e);
-    }
-    return builder.finish(state, suspectedCorruption);
-}
-
 std::string FormatSummary(const std::string& fileName, const CatalogSummary& s) {
     std::string out = "Catalog: " + fileName + "\n";
     out += "Entries: " + std::to_string(s.entries) + "\n";

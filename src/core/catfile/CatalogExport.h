@@ -63,8 +63,8 @@ struct CatalogSummary {
     std::string lastDate;
 };
 
-// Gathers a summary one parsed entry at a time, so that a reader can feed it each entry as
-// it is made instead of walking the whole catalog again afterwards.
+// Gathers a summary one parsed entry at a time: the reader feeds it each entry as it is made
+// instead of the whole catalog being walked again afterwards.
 class CatalogSummaryBuilder {
 public:
     CatalogSummaryBuilder();
@@ -81,8 +81,6 @@ private:
     char last_[7] = {};
 };
 
-// Parses every entry that is not parsed yet.
-CatalogSummary SummarizeCatalog(const CatalogState& state, bool suspectedCorruption);
 std::string FormatSummary(const std::string& fileName, const CatalogSummary& summary);
 
 }  // namespace shelvo
