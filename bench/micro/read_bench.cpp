@@ -3,7 +3,8 @@
 //   read_bench [--benchmark_filter=...]
 //
 // Parse splits entries of a typical shape; ReadCatalog reads a generated TapCIS catalog of
-// about 4 MB from a temporary file; Summarize is the rest of `shelvo-cli info` after the read.
+// about 4 MB from a temporary file; Summarize parses every entry and counts it into the
+// summary, the work `shelvo-cli info` does besides reading.
 // Wall times are noisy on a shared machine: compare runs made one after the other.
 #include <benchmark/benchmark.h>
 
@@ -154,7 +155,13 @@ void BM_Summarize(benchmark::State& state) {
         auto catalog = std::make_unique<shelvo::CatalogState>();
         readInto(*catalog);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(shelvo::SummarizeCatalog(*catalog, false).entries);
+        shelvo::CatalogSummaryBuilder summary;
+        for (std::int32_t i = 0; i < catalog->entries.count(); ++i) {
+            shelvo::TCatObject* entry = catalog->entries.at(i);
+            if (!entry->Parsed) entry->Parse();
+            summary.add(*entry);
+        }
+        benchmark::DoNotOptimize(summary.finish(*catalog, false).entries);
         state.PauseTiming();
         catalog.reset();
         state.ResumeTiming();

@@ -41,9 +41,7 @@ QColor CatalogView::toQColor(Rgb rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-Rgb CatalogView::fromQColor(const QColor& c) {
-    return MakeRgb(c.red(), c.green(), c.blue());
-}
+Rgb CatalogView::fromQColor(const QColor& c) { return MakeRgb(c.red(), c.green(), c.blue()); }
 
 void CatalogView::setRanges(int xRange, int yRange) {
     horizontalScrollBar()->setRange(0, std::max(0, xRange));

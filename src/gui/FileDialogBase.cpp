@@ -136,8 +136,7 @@ void FileDialogBase::dirClicked(QListWidgetItem* item) {
 
 void FileDialogBase::dirActivated(QListWidgetItem* item) {
     if (!item) return;
-    dir_ = toFileName(
-        QDir::cleanPath(fromFileName(dir_) + QLatin1Char('/') + directoryName(item)));
+    dir_ = toFileName(QDir::cleanPath(fromFileName(dir_) + QLatin1Char('/') + directoryName(item)));
     showListing();
 }
 

@@ -202,9 +202,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return TSBMWin::eventFilter(watched, event);
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
-    event->setAccepted(core_->CanClose());
-}
+void MainWindow::closeEvent(QCloseEvent* event) { event->setAccepted(core_->CanClose()); }
 
 // ---- View ---------------------------------------------------------------------------------
 

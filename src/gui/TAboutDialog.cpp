@@ -20,8 +20,7 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
     big.setBold(true);
     name->setFont(big);
     auto* what = new QLabel(QStringLiteral("CompuServe library catalog browser"), this);
-    auto* version =
-        new QLabel(QStringLiteral("Version ") + QLatin1String(kProgramVersion), this);
+    auto* version = new QLabel(QStringLiteral("Version ") + QLatin1String(kProgramVersion), this);
     version->setObjectName(QStringLiteral("version"));
     for (QLabel* l : {name, what, version}) {
         l->setAlignment(Qt::AlignCenter);

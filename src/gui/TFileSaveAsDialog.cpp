@@ -4,8 +4,7 @@ namespace shelvo {
 
 TFileSaveAsDialog::TFileSaveAsDialog(QWidget* parent, const std::string& mask,
                                      const std::string& startDir, FileSystem& fs, Host& host)
-    : FileDialogBase(parent, QStringLiteral("File Save As"), false, startDir, mask, host),
-      fs_(fs) {
+    : FileDialogBase(parent, QStringLiteral("File Save As"), false, startDir, mask, host), fs_(fs) {
     setObjectName(QStringLiteral("fileSaveAsDialog"));
 }
 

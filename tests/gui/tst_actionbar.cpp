@@ -97,8 +97,9 @@ private slots:
     void pictureButtonShowsItsPictureUpAndDown() {
         auto* b = qobject_cast<QAbstractButton*>(bar->button(kCmdFind));
         auto picture = [](ButtonPictures::State state) {
-            return ButtonPictures::picture(kCmdFind, state).toImage().convertToFormat(
-                QImage::Format_RGB32);
+            return ButtonPictures::picture(kCmdFind, state)
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
         };
         auto shown = [b] { return b->grab().toImage().convertToFormat(QImage::Format_RGB32); };
         QCOMPARE(shown(), picture(ButtonPictures::State::Normal));

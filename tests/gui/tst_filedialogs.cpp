@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ModalHelper.h"
 #include "QtHost.h"
 #include "TFileOpenDialog.h"
 #include "TFileSaveAsDialog.h"
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
-#include "ModalHelper.h"
 
 using namespace shelvo;
 

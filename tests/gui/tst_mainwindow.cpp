@@ -14,9 +14,9 @@
 #include <QtTest>
 #include <functional>
 
-#include "ModalHelper.h"
 #include "CatalogView.h"
 #include "MainWindow.h"
+#include "ModalHelper.h"
 #include "TAboutDialog.h"
 #include "TActBar.h"
 #include "TMarkButton.h"
@@ -205,7 +205,8 @@ private slots:
     void grayedCommandsKeyDoesNothing() {
         open(writeCatalog("one.cat"));
         QString seen;
-        answerNextBoxGuarded(QMessageBox::Ok, &seen);  // would catch a box the command must not show
+        answerNextBoxGuarded(QMessageBox::Ok,
+                             &seen);  // would catch a box the command must not show
         QTest::keyClick(window.get(), Qt::Key_W, Qt::AltModifier);
         QTest::qWait(50);
         QVERIFY2(seen.isEmpty(), qPrintable(seen));

@@ -14,10 +14,8 @@ private slots:
         QTest::newRow("ascii") << QByteArray("PKZ204G.EXE/Bin") << QString("PKZ204G.EXE/Bin");
         QTest::newRow("empty") << QByteArray("") << QString("");
         QTest::newRow("CR is a line break") << QByteArray("a\rb") << QString("a\nb");
-        QTest::newRow("Latin-1 half")
-            << QByteArray("Caf\xe9 \xfc") << QString::fromUtf8("Café ü");
-        QTest::newRow("0x80 row")
-            << QByteArray("\x80\x93x\x94\x99") << QString::fromUtf8("€“x”™");
+        QTest::newRow("Latin-1 half") << QByteArray("Caf\xe9 \xfc") << QString::fromUtf8("Café ü");
+        QTest::newRow("0x80 row") << QByteArray("\x80\x93x\x94\x99") << QString::fromUtf8("€“x”™");
         QTest::newRow("undefined bytes kept")
             << QByteArray("\x81\x8d\x8f\x90\x9d")
             << QString(QChar(0x81)) + QChar(0x8d) + QChar(0x8f) + QChar(0x90) + QChar(0x9d);
@@ -37,8 +35,7 @@ private slots:
         QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc") << QString("a\nb\nc");
         QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QString("a\n\nb");
         QTest::newRow("CR at the end") << QByteArray("a\r") << QString("a\n");
-        QTest::newRow("code page")
-            << QByteArray("Caf\xe9\r\n\x80") << QString::fromUtf8("Café\n€");
+        QTest::newRow("code page") << QByteArray("Caf\xe9\r\n\x80") << QString::fromUtf8("Café\n€");
         QTest::newRow("empty") << QByteArray("") << QString("");
     }
     void crLfLinesBecomeOneBreakEach() {
