@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "browser/CatalogState.h"
 #include "catfile/CatalogExport.h"
 #include "catfile/CatalogReader.h"
 #include "catfile/CliHost.h"
+#include "model/Catalog.h"
 #include "model/TCatObject.h"
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
@@ -125,7 +125,7 @@ const std::string& catalogFile() {
     return path;
 }
 
-void readInto(shelvo::CatalogState& catalog) {
+void readInto(shelvo::Catalog& catalog) {
     std::ostream discard(nullptr);
     shelvo::CliHost host(discard);
     shelvo::MessageReporter messages(host);
@@ -138,7 +138,7 @@ void readInto(shelvo::CatalogState& catalog) {
 void BM_ReadCatalog(benchmark::State& state) {
     std::int64_t bytes = 0;
     for (auto _ : state) {
-        shelvo::CatalogState catalog;
+        shelvo::Catalog catalog;
         readInto(catalog);
         bytes += catalog.FileSize;
         state.PauseTiming();  // freeing the entries is not part of the read
@@ -152,7 +152,7 @@ BENCHMARK(BM_ReadCatalog)->Unit(benchmark::kMillisecond);
 void BM_Summarize(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto catalog = std::make_unique<shelvo::CatalogState>();
+        auto catalog = std::make_unique<shelvo::Catalog>();
         readInto(*catalog);
         state.ResumeTiming();
         shelvo::CatalogSummaryBuilder summary;

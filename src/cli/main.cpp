@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "browser/CatalogState.h"
 #include "catfile/CatalogCli.h"
 #include "catfile/CliHost.h"
+#include "model/Catalog.h"
 #include "shell/FileSystem.h"
 
 namespace {
 // Still reachable when the program ends: the operating system takes the catalog back at once,
 // where freeing a few hundred thousand entries one by one would only delay the exit.
-shelvo::CatalogState* catalog = nullptr;
+shelvo::Catalog* catalog = nullptr;
 }  // namespace
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     shelvo::CliHost host(std::cerr);
-    catalog = new shelvo::CatalogState;
+    catalog = new shelvo::Catalog;
     return shelvo::RunCli(args, host, shelvo::realFileSystem(), std::cout, std::cerr, *catalog);
 }

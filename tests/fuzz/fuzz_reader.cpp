@@ -9,10 +9,10 @@
 #include <string>
 
 #include "FuzzScratch.h"
-#include "browser/CatalogState.h"
 #include "catfile/CatalogExport.h"
 #include "catfile/CatalogReader.h"
 #include "catfile/CliHost.h"
+#include "model/Catalog.h"
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
 
@@ -22,7 +22,7 @@ void readAs(bool tapcis, const std::string& path) {
     std::ostream discard(nullptr);
     shelvo::CliHost host(discard);
     shelvo::MessageReporter messages(host);
-    shelvo::CatalogState state;
+    shelvo::Catalog state;
     std::int16_t suspected = 0;
     shelvo::ReaderEnv env{host,      messages, shelvo::realFileSystem(), tapcis, fuzz::scratchDir(),
                           suspected, nullptr};

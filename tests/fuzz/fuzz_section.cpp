@@ -8,9 +8,9 @@
 #include <string>
 
 #include "FuzzScratch.h"
-#include "browser/CatalogState.h"
 #include "catfile/CliHost.h"
 #include "catfile/SectionFile.h"
+#include "model/Catalog.h"
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
 
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostream discard(nullptr);
     shelvo::CliHost host(discard);
     shelvo::MessageReporter messages(host);
-    shelvo::CatalogState state;
+    shelvo::Catalog state;
     const bool read = shelvo::ReadSectionFile(state.libraries, shelvo::realFileSystem(), messages,
                                               fuzz::scratchDir(), "/store/forum.cat");
     if (!read && !state.libraries.isEmpty()) std::abort();

@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(window->core().catWindow().State.DeleteCount, 1);
         QCOMPARE(window->core()
                      .catWindow()
-                     .State.entries.at(window->core().catWindow().State.CurIndex)
+                     .Cat.entries.at(window->core().catWindow().State.CurIndex)
                      ->DeleteMark,
                  1);
         // The focus never stays on the bar.
@@ -451,7 +451,7 @@ private slots:
         poll.stop();
         QVERIFY(pressed);
         QVERIFY2(text.contains("Operator canceled"), qPrintable(text));
-        QVERIFY(window->core().catWindow().State.entries.isEmpty());
+        QVERIFY(window->core().catWindow().Cat.entries.isEmpty());
         QVERIFY(window->isEnabled());
         QTRY_COMPARE(QApplication::activeWindow(), window.get());
     }

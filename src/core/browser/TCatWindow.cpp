@@ -27,11 +27,11 @@ int rangeFor(long long content, long long client, int unit) {
 TCatWindow::TCatWindow(CatWindowOwner& owner) : owner_(owner) {}
 
 bool TCatWindow::isValid(std::int32_t index) const {
-    return index >= 0 && index < State.entries.count() && State.entries.at(index) != nullptr;
+    return index >= 0 && index < Cat.entries.count() && Cat.entries.at(index) != nullptr;
 }
 
 TCatObject* TCatWindow::CurrentEntry() const {
-    return isValid(State.CurIndex) ? State.entries.at(State.CurIndex) : nullptr;
+    return isValid(State.CurIndex) ? Cat.entries.at(State.CurIndex) : nullptr;
 }
 
 const TCatObject* TCatWindow::EntryToPaint() const {
@@ -50,7 +50,7 @@ void TCatWindow::makeCurrent(std::int32_t index) {
 
 bool TCatWindow::NextEntry() {
     View& view = owner_.view();
-    if (State.entries.isEmpty()) {
+    if (Cat.entries.isEmpty()) {
         owner_.host().beep(MsgIcon::Information);
         return false;
     }
@@ -61,7 +61,7 @@ bool TCatWindow::NextEntry() {
 }
 
 bool TCatWindow::PreviousEntry() {
-    if (State.entries.isEmpty()) {
+    if (Cat.entries.isEmpty()) {
         owner_.host().beep(MsgIcon::Information);
         return false;
     }
@@ -72,7 +72,7 @@ bool TCatWindow::PreviousEntry() {
 }
 
 bool TCatWindow::FirstEntry() {
-    if (State.entries.isEmpty()) {
+    if (Cat.entries.isEmpty()) {
         owner_.host().beep(MsgIcon::Information);
         owner_.view().repaintCatalog();
         return false;
@@ -87,8 +87,8 @@ bool TCatWindow::FirstEntry() {
 }
 
 bool TCatWindow::LastEntry() {
-    std::int32_t last = State.entries.count() - 1;
-    if (State.entries.isEmpty() || State.CurIndex == last) {
+    std::int32_t last = Cat.entries.count() - 1;
+    if (Cat.entries.isEmpty() || State.CurIndex == last) {
         owner_.host().beep(MsgIcon::Information);
         return false;
     }
@@ -112,9 +112,9 @@ void TCatWindow::NextSession() {
         return;
     }
     std::int32_t s = current->SessionNo;
-    std::int32_t count = State.entries.count();
+    std::int32_t count = Cat.entries.count();
     for (std::int32_t i = State.CurIndex + 1; i < count; ++i) {
-        if (State.entries.at(i)->SessionNo > s) {
+        if (Cat.entries.at(i)->SessionNo > s) {
             afterSessionMove(i);
             return;
         }
@@ -134,7 +134,7 @@ void TCatWindow::PreviousSession() {
         // Walking back over the current session and the one before it stops just before the
         // first entry of session s - 1.
         std::int32_t i = State.CurIndex;
-        while (i >= 0 && State.entries.at(i)->SessionNo >= s - 1) --i;
+        while (i >= 0 && Cat.entries.at(i)->SessionNo >= s - 1) --i;
         target = i + 1;
     }
     afterSessionMove(target);
@@ -163,7 +163,7 @@ void TCatWindow::pageUp() {
     if (PreviousEntry()) {
         view.repaintCatalog();
         ShowEntryState();
-    } else if (!State.entries.isEmpty()) {
+    } else if (!Cat.entries.isEmpty()) {
         // An empty catalog has had its beep from the entry move already; one is enough.
         owner_.host().beep(MsgIcon::Information);
     }
@@ -179,7 +179,7 @@ void TCatWindow::pageDown() {
     if (NextEntry()) {
         view.repaintCatalog();
         ShowEntryState();
-    } else if (!State.entries.isEmpty()) {
+    } else if (!Cat.entries.isEmpty()) {
         owner_.host().beep(MsgIcon::Information);
     }
 }
@@ -324,30 +324,30 @@ void TCatWindow::ShowEntryState() {
         State.CurSession = 0;
         State.CurLibNo = 0;
     }
-    bool empty = State.entries.isEmpty();
+    bool empty = Cat.entries.isEmpty();
     view.setStatusText(kStatusCountBox, kStatusCurrentItem,
                        empty ? "0" : std::to_string(static_cast<long long>(State.CurIndex) + 1));
     if (empty) State.CurSession = 0;
     view.setStatusText(kStatusSessionBox, kStatusCurrentItem, std::to_string(State.CurSession));
-    view.setStatusText(kStatusLibraryBox, kStatusCurrentItem, LibraryName(State, State.CurLibNo));
+    view.setStatusText(kStatusLibraryBox, kStatusCurrentItem, LibraryName(Cat, State.CurLibNo));
 }
 
 void TCatWindow::ShowEntryCount() {
     owner_.view().setStatusText(kStatusCountBox, kStatusTotalItem,
-                                std::to_string(State.entries.count()));
+                                std::to_string(Cat.entries.count()));
 }
 
 void TCatWindow::ShowSessionCount() {
-    if (State.entries.isEmpty()) State.SessionCounter = 0;
+    if (Cat.entries.isEmpty()) Cat.SessionCounter = 0;
     owner_.view().setStatusText(kStatusSessionBox, kStatusTotalItem,
-                                std::to_string(State.SessionCounter));
+                                std::to_string(Cat.SessionCounter));
 }
 
 void TCatWindow::sessionCounterChanged() { ShowSessionCount(); }
 void TCatWindow::entryCountChanged() { ShowEntryCount(); }
 void TCatWindow::libraryChanged() {
     owner_.view().setStatusText(kStatusLibraryBox, kStatusCurrentItem,
-                                LibraryName(State, State.CurLibNo));
+                                LibraryName(Cat, Cat.RunningLibNo));
 }
 
 // ---- Close check ------------------------------------------------------------------------
@@ -398,8 +398,8 @@ void TCatWindow::resetCounts() {
     State.CurIndex = 0;
     State.DownloadCount = 0;
     State.DeleteCount = 0;
-    State.SessionCounter = 0;
-    State.EntriesSinceBreak = 0;
+    Cat.SessionCounter = 0;
+    Cat.EntriesSinceBreak = 0;
 }
 
 void TCatWindow::showAll() {
@@ -420,13 +420,13 @@ void TCatWindow::openFailed(bool append, const std::string& remembered, std::int
     // A cancelled or out-of-memory read empties every array, the old entries included; such
     // an append leaves nothing to keep, and keeping the old name would let Save overwrite
     // the catalog with nothing.
-    if (append && !State.entries.isEmpty()) {
+    if (append && !Cat.entries.isEmpty()) {
         if (owner_.tapcis()) {
             // Take back the session this open added; but when the reader has already
             // taken back the closing header's count, the counter must not fall below the
             // last session loaded, or the next append would merge into it.
-            std::int32_t last = State.entries.at(State.entries.count() - 1)->SessionNo;
-            State.SessionCounter = std::max(State.SessionCounter - 1, last);
+            std::int32_t last = Cat.entries.at(Cat.entries.count() - 1)->SessionNo;
+            Cat.SessionCounter = std::max(Cat.SessionCounter - 1, last);
         }
         // An append that added nothing would leave the index past the end and the window
         // blank; the entry shown before the read is shown again instead.
@@ -437,7 +437,7 @@ void TCatWindow::openFailed(bool append, const std::string& remembered, std::int
         view.repaintCatalog();
         return;
     }
-    State.emptyAll();
+    Cat.emptyAll();
     resetCounts();
     owner_.setCurrentFile("");
     showAll();
@@ -464,7 +464,7 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
     std::int32_t oldIndex = State.CurIndex;
     if (!append) {
         if (!CanClose()) return;
-        State.emptyAll();
+        Cat.emptyAll();
         view.repaintCatalog();
         view.setScrollPos(0, 0);
         State.Reading = 1;
@@ -480,8 +480,8 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
         // The sort may have moved the entries and made another one current; a failed append
         // falls back to what the window showed after the sort, not to a slot of the old order.
         oldIndex = State.CurIndex;
-        State.CurIndex = State.entries.count();
-        if (owner_.tapcis()) State.SessionCounter += 1;
+        State.CurIndex = Cat.entries.count();
+        if (owner_.tapcis()) Cat.SessionCounter += 1;
         remembered = owner_.currentFile();
     }
 
@@ -498,6 +498,9 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
     }
     owner_.setCurrentFile(name);
 
+    // Entries before the first library header belong to the current entry's library (an
+    // append continues the library shown; a fresh open starts from 0).
+    Cat.RunningLibNo = State.CurLibNo;
     ReaderEnv env{owner_.host(),
                   reporter,
                   fs,
@@ -505,7 +508,7 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
                   owner_.sectionDir(),
                   owner_.suspectedCorruption(),
                   this};
-    if (!ReadCatalog(State, env, name)) {
+    if (!ReadCatalog(Cat, env, name)) {
         openFailed(append, remembered, oldIndex);
         return;
     }
@@ -515,9 +518,9 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
     State.SaveBusy = 0;
     State.SortBusy = 0;
     if (!append) State.SortOrder = kSortStandard;
-    std::int32_t count = State.entries.count();
+    std::int32_t count = Cat.entries.count();
     for (std::int32_t i = 0; i < count; ++i) {
-        if (State.entries.at(i)->SessionNo == State.SessionCounter) {
+        if (Cat.entries.at(i)->SessionNo == Cat.SessionCounter) {
             State.CurIndex = i;
             break;
         }

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "browser/CatWindowOwner.h"
-#include "browser/CatalogState.h"
+#include "browser/CatWindowState.h"
 #include "catfile/CatalogReader.h"
+#include "model/Catalog.h"
 #include "model/TCatObject.h"
 
 namespace shelvo {
@@ -33,8 +34,10 @@ public:
     TCatWindow(const TCatWindow&) = delete;
     TCatWindow& operator=(const TCatWindow&) = delete;
 
-    // The arrays, counts and flags; the sort, search and writers work on them directly.
-    CatalogState State;
+    // The loaded catalog; the reader, the sort, the search and the writers work on it.
+    Catalog Cat;
+    // Current entry, order, mark counts and busy flags.
+    CatWindowState State;
 
     // Opens fileName in place of the loaded catalog, or behind it when State.AppendMode is 1.
     // The outcome shows in the window and in messages.

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "browser/CatalogState.h"
 #include "catfile/CatalogExport.h"
 #include "catfile/CatalogReader.h"
 #include "catfile/CliHost.h"
+#include "model/Catalog.h"
 #include "shell/Messages.h"
 #include "shell/Settings.h"
 
@@ -130,7 +130,7 @@ namespace {
 // every entry's fields, and a later pass would read the whole catalog from memory again.
 class ParseAsRead final : public ReaderObserver {
 public:
-    ParseAsRead(CatalogState& state, CatalogSummaryBuilder* summary)
+    ParseAsRead(Catalog& state, CatalogSummaryBuilder* summary)
         : state_(state), summary_(summary) {}
     void entryCountChanged() override {
         const std::int32_t count = state_.entries.count();
@@ -143,7 +143,7 @@ public:
     void libraryChanged() override {}
 
 private:
-    CatalogState& state_;
+    Catalog& state_;
     CatalogSummaryBuilder* summary_;
 };
 
@@ -151,12 +151,12 @@ private:
 
 int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
            std::ostream& err) {
-    CatalogState state;
+    Catalog state;
     return RunCli(args, host, fs, out, err, state);
 }
 
 int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
-           std::ostream& err, CatalogState& state) {
+           std::ostream& err, Catalog& state) {
     const CliOptions o = ParseCliArgs(args);
     if (o.help) {
         out << CliUsage();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/CatalogState.h"
 #include "catfile/CliHost.h"
+#include "model/Catalog.h"
 #include "shell/FileSystem.h"
 
 namespace shelvo {
@@ -43,6 +43,6 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
 // The same, reading into a state the caller owns (empty), so that a program about to end
 // need not free a big catalog entry by entry.
 int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
-           std::ostream& err, CatalogState& state);
+           std::ostream& err, Catalog& state);
 
 }  // namespace shelvo

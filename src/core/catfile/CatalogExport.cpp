@@ -110,7 +110,7 @@ std::string CsvField(std::string_view bytes) {
     return out;
 }
 
-ExportRecord MakeExportRecord(const CatalogState& state, TCatObject& entry) {
+ExportRecord MakeExportRecord(const Catalog& state, TCatObject& entry) {
     if (!entry.Parsed) entry.Parse();
     ExportRecord r;
     r.seqNo = entry.SeqNo;
@@ -189,8 +189,7 @@ void CatalogSummaryBuilder::add(const TCatObject& e) {
     }
 }
 
-CatalogSummary CatalogSummaryBuilder::finish(const CatalogState& state,
-                                             bool suspectedCorruption) const {
+CatalogSummary CatalogSummaryBuilder::finish(const Catalog& state, bool suspectedCorruption) const {
     CatalogSummary s;
     s.entries = entries_;
     s.sessions = sessions_;

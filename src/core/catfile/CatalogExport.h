@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "browser/CatalogState.h"
+#include "model/Catalog.h"
 
 namespace shelvo {
 
@@ -39,7 +39,7 @@ struct ExportRecord {
     const char* description = nullptr;
 };
 
-ExportRecord MakeExportRecord(const CatalogState& state, TCatObject& entry);
+ExportRecord MakeExportRecord(const Catalog& catalog, TCatObject& entry);
 
 // One JSON object on one line, ended by "\n".
 std::string ExportJsonLine(const ExportRecord& record);
@@ -69,8 +69,8 @@ class CatalogSummaryBuilder {
 public:
     CatalogSummaryBuilder();
     void add(const TCatObject& entry);
-    // The summary of the entries added, with the library names and session headers of state.
-    CatalogSummary finish(const CatalogState& state, bool suspectedCorruption) const;
+    // The summary of the entries added, with the library names and session headers of catalog.
+    CatalogSummary finish(const Catalog& catalog, bool suspectedCorruption) const;
 
 private:
     std::int32_t entries_ = 0;

@@ -141,7 +141,7 @@ std::size_t lastLineStart(const char* data, std::size_t length, std::size_t from
 
 class Reader {
 public:
-    Reader(CatalogState& state, ReaderEnv& env, ProgressDialog& progress)
+    Reader(Catalog& state, ReaderEnv& env, ProgressDialog& progress)
         : state_(state),
           env_(env),
           progress_(progress),
@@ -170,7 +170,7 @@ private:
     void sessionBroken();
     void pump() { env_.host.pumpMessages(); }
 
-    CatalogState& state_;
+    Catalog& state_;
     ReaderEnv& env_;
     ProgressDialog& progress_;
     const std::string libHeader_;
@@ -373,7 +373,7 @@ bool Reader::actOnLibraryHeader(const char* line, std::size_t length, const char
                                 std::size_t available) {
     const std::size_t digitsAt = libHeader_.size();
     const std::size_t digits = length - digitsAt < 2 ? length - digitsAt : 2;
-    state_.CurLibNo = parseNumber(line + digitsAt, digits);
+    state_.RunningLibNo = parseNumber(line + digitsAt, digits);
 
     if (available >= kShortMarker.size() &&
         std::memcmp(next, kShortMarker.data(), kShortMarker.size()) == 0) {
@@ -387,7 +387,7 @@ bool Reader::actOnLibraryHeader(const char* line, std::size_t length, const char
 }
 
 bool Reader::actOnSessionHeader(const char* line, std::size_t lengthWithEnd) {
-    state_.CurLibNo = 0;
+    state_.RunningLibNo = 0;
     if (state_.EntriesSinceBreak > 0) sessionBroken();
     try {
         const std::size_t keep =
@@ -427,16 +427,16 @@ bool Reader::createEntry(const char* text, std::size_t length) {
     if (at != std::string_view::npos) {
         const std::size_t after = at + libField_.size();
         if (after < length) {
-            state_.CurLibNo = parseNumber(block.get() + after, length - after);
+            state_.RunningLibNo = parseNumber(block.get() + after, length - after);
             hasLibField = true;
         } else {
-            state_.CurLibNo = -1;
+            state_.RunningLibNo = -1;
         }
     }
 
     try {
         auto entry =
-            std::make_unique<TCatObject>(block.get(), state_.CurLibNo, state_.SessionCounter,
+            std::make_unique<TCatObject>(block.get(), state_.RunningLibNo, state_.SessionCounter,
                                          hasLibField, state_.entries.count());
         block.release();
         state_.entries.add(entry.get());
@@ -462,7 +462,7 @@ bool Reader::outOfMemory() {
 
 }  // namespace
 
-bool ReadCatalog(CatalogState& state, ReaderEnv& env, const std::string& fileName) {
+bool ReadCatalog(Catalog& state, ReaderEnv& env, const std::string& fileName) {
     std::unique_ptr<ProgressDialog> progress;
     try {
         progress = env.host.createProgress();

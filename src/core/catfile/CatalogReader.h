@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "browser/CatalogState.h"
+#include "model/Catalog.h"
 #include "shell/FileSystem.h"
 #include "shell/Host.h"
 #include "shell/MessageCodes.h"
@@ -20,7 +20,7 @@ public:
     virtual void libraryChanged() = 0;
 };
 
-// Everything a read needs besides the catalog state it fills.
+// Everything a read needs besides the catalog it fills.
 struct ReaderEnv {
     Host& host;
     MessageReporter& messages;
@@ -50,10 +50,10 @@ inline constexpr int kDamageLimit = 50;
 // Longest session title kept, line end included.
 inline constexpr std::size_t kMaxSessionTitle = 99;
 
-// Reads a catalog file into state under the progress dialog: library names from the section
+// Reads a catalog file into catalog under the progress dialog: library names from the section
 // file, then one entry per "[" record with its library and session numbers. The caller has
-// prepared the reading state (emptied arrays and counters for a fresh open, or left them for
-// an append). On failure the message has been reported already and false is returned.
-bool ReadCatalog(CatalogState& state, ReaderEnv& env, const std::string& fileName);
+// prepared the catalog (emptied arrays and counters for a fresh open, or left them for an
+// append). On failure the message has been reported already and false is returned.
+bool ReadCatalog(Catalog& catalog, ReaderEnv& env, const std::string& fileName);
 
 }  // namespace shelvo

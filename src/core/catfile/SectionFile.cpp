@@ -120,7 +120,7 @@ bool ReadSectionFile(TLibObjArray& libraries, FileSystem& fs, MessageReporter& m
     return true;
 }
 
-std::string LibraryName(const CatalogState& state, int libNo) {
+std::string LibraryName(const Catalog& state, int libNo) {
     if (state.entries.isEmpty()) return {};
     if (state.libraries.isEmpty()) return LoadText(kTxtSectionMissing);
     const TLibObject* library = state.libraries.at(libNo);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "browser/CatalogState.h"
+#include "model/Catalog.h"
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
 
@@ -28,6 +28,6 @@ bool ReadSectionFile(TLibObjArray& libraries, FileSystem& fs, MessageReporter& m
 
 // The status-bar text for a library number: its name, text 707 when the catalog has no
 // library names, 709 when the number has none, and empty when the catalog has no entries.
-std::string LibraryName(const CatalogState& state, int libNo);
+std::string LibraryName(const Catalog& catalog, int libNo);
 
 }  // namespace shelvo

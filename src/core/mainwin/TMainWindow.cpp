@@ -174,10 +174,10 @@ bool TMainWindow::isChecked(int command) const {
 
 void TMainWindow::EnableCatalogCommands(bool enabled) {
     for (int command : kCatalogCommands) setMenuEnabled(command, enabled);
-    const CatalogState& state = catWindow_.State;
+    const CatWindowState& state = catWindow_.State;
     // Only marking an entry enables Write D/L; this never does.
     if (state.DownloadCount == 0) setMenuEnabled(kCmdWriteDL, false);
-    bool entries = !state.entries.isEmpty();
+    bool entries = !catWindow_.Cat.entries.isEmpty();
     for (int button : kEntryButtons) view_.setButtonEnabled(button, entries);
     view_.setButtonEnabled(kCmdWriteDL, state.DownloadCount > 0);
     view_.setButtonEnabled(kCmdOpen, true);
@@ -327,7 +327,7 @@ void TMainWindow::open() {
     FileOpenRecord record;
     record.fileName = fileMask();
     record.currentFile = CurrentFile;
-    record.appendAllowed = !CurrentFile.empty() && !catWindow_.State.entries.isEmpty();
+    record.appendAllowed = !CurrentFile.empty() && !catWindow_.Cat.entries.isEmpty();
     DialogResult result = dialogs_.runFileOpen(record);
     if (result == DialogResult::CannotCreate) {
         reporter_.ReportMessage(kMsgNoMemory, "");

@@ -110,7 +110,8 @@ struct Harness {
     }
 
     TCatWindow& cat() { return main.catWindow(); }
-    CatalogState& state() { return main.catWindow().State; }
+    CatWindowState& state() { return main.catWindow().State; }
+    Catalog& model() { return main.catWindow().Cat; }
 
     std::string catalog(const std::string& name, const std::vector<int>& sizes, int first = 1) {
         return dir.write(name, tapcisCatalog(sizes, first));

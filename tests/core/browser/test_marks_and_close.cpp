@@ -111,8 +111,8 @@ protected:
 
 TEST_F(CloseCheckTest, RefusesWithoutAskingWhileBusy) {
     h.main.dispatch(kCmdMarkDelete);
-    for (std::int16_t CatalogState::*flag :
-         {&CatalogState::Reading, &CatalogState::SaveBusy, &CatalogState::SortBusy}) {
+    for (std::int16_t CatWindowState::*flag :
+         {&CatWindowState::Reading, &CatWindowState::SaveBusy, &CatWindowState::SortBusy}) {
         h.state().*flag = 1;
         EXPECT_FALSE(h.cat().CanClose());
         h.state().*flag = 0;

@@ -15,7 +15,7 @@ protected:
 
 TEST_F(NavigationTest, MovesAtBothEndsBeepAndChangeNothing) {
     h.open(h.catalog("three.cat", {3}));
-    ASSERT_EQ(h.state().entries.count(), 3);
+    ASSERT_EQ(h.model().entries.count(), 3);
     ASSERT_EQ(h.currentNumber(), 1);
     ASSERT_EQ(h.beeps(), 0u);
 
@@ -185,7 +185,7 @@ protected:
     Harness h;
     void SetUp() override {
         h.open(h.catalog("six.cat", {2, 2, 2, 2, 2, 2}));
-        ASSERT_EQ(h.state().SessionCounter, 5);
+        ASSERT_EQ(h.model().SessionCounter, 5);
     }
 };
 
@@ -244,7 +244,7 @@ TEST_F(SessionTest, SessionMovesOnlyInTheStandardOrder) {
 TEST(BigCatalogTest, FiftyTwoEntriesGrowTheArrayAndAllAreReachable) {
     Harness h;
     h.open(h.catalog("big.cat", {60}));
-    ASSERT_EQ(h.state().entries.count(), 60);
+    ASSERT_EQ(h.model().entries.count(), 60);
     ASSERT_EQ(h.currentNumber(), 1);
     for (int n = 2; n <= 60; ++n) {
         h.main.dispatch(kCmdPageDown);
@@ -263,7 +263,7 @@ TEST(BigCatalogTest, MoreThan32767EntriesCountAndMarkWithoutOverflow) {
         text += "[" + std::to_string(70000 + n) + ",1]\r\nF.ZIP 01-Feb-93 9\r\n";
     }
     h.open(h.dir.write("huge.cat", text));
-    ASSERT_EQ(h.state().entries.count(), kEntries);
+    ASSERT_EQ(h.model().entries.count(), kEntries);
     EXPECT_EQ(h.view.status(0, 3), "33000");
 
     h.main.dispatch(kCmdLastEntry);
@@ -276,7 +276,7 @@ TEST(BigCatalogTest, MoreThan32767EntriesCountAndMarkWithoutOverflow) {
     EXPECT_EQ(h.state().DeleteCount, 1);
     h.main.dispatch(kCmdPageUp);
     EXPECT_EQ(h.view.status(0, 1), "32999");
-    EXPECT_EQ(h.state().entries.at(kEntries - 1)->SeqNo, kEntries - 1);
+    EXPECT_EQ(h.model().entries.at(kEntries - 1)->SeqNo, kEntries - 1);
 }
 
 }  // namespace

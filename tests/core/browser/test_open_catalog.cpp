@@ -65,7 +65,7 @@ TEST_F(OpenTest, AMissingFileGivesCodeTwoAndChangesNothing) {
     EXPECT_NE(lastBoxCaption().find("#2"), std::string::npos);
     EXPECT_EQ(h.main.CurrentFile, first);
     EXPECT_EQ(h.view.title, kCaption + first);
-    EXPECT_EQ(h.state().entries.count(), 5);
+    EXPECT_EQ(h.model().entries.count(), 5);
     EXPECT_EQ(h.state().DownloadCount, 1);
     EXPECT_EQ(h.currentNumber(), 4);
 }
@@ -87,7 +87,7 @@ TEST_F(OpenTest, ADirectoryFailsBeforeTheCloseCheck) {
     EXPECT_NE(lastBoxCaption().find("#5"), std::string::npos);
     EXPECT_NE(h.host.boxes[0].text.find(dir), std::string::npos);
     EXPECT_EQ(h.main.CurrentFile, first);
-    EXPECT_EQ(h.state().entries.count(), 5);
+    EXPECT_EQ(h.model().entries.count(), 5);
     EXPECT_EQ(h.state().DownloadCount, 1);
 }
 
@@ -96,7 +96,7 @@ TEST_F(OpenTest, CancelToTheCloseCheckLeavesTheCatalogUntouched) {
     h.host.answerNext(kIdCancel);
     h.open(h.catalog("second.cat", {1}));
     EXPECT_EQ(h.main.CurrentFile, first);
-    EXPECT_EQ(h.state().entries.count(), 5);
+    EXPECT_EQ(h.model().entries.count(), 5);
     EXPECT_EQ(h.state().DownloadCount, 1);
     EXPECT_EQ(h.state().Reading, 0);
 }
@@ -107,7 +107,7 @@ TEST_F(OpenTest, ReplaceResetsCountsAndMarks) {
     h.host.answerNext(kIdNo);  // 727
     h.host.answerNext(kIdNo);  // 693
     h.open(h.catalog("second.cat", {1}));
-    EXPECT_EQ(h.state().entries.count(), 1);
+    EXPECT_EQ(h.model().entries.count(), 1);
     EXPECT_EQ(h.state().DownloadCount, 0);
     EXPECT_EQ(h.state().DeleteCount, 0);
     EXPECT_FALSE(h.view.menuEnabled(kCmdWriteDL));
@@ -137,7 +137,7 @@ TEST_F(OpenTest, FailedReplaceReadsLeaveAnEmptyGrayedWindow) {
         if (c.cancelAtPump) h.host.cancelAtPump(c.cancelAtPump);
         h.open(h.dir.write("bad.cat", c.content));
         EXPECT_NE(lastBoxCaption().find(c.code), std::string::npos) << c.what;
-        EXPECT_TRUE(h.state().entries.isEmpty()) << c.what;
+        EXPECT_TRUE(h.model().entries.isEmpty()) << c.what;
         EXPECT_EQ(h.view.title, kCaption) << c.what;
         EXPECT_EQ(h.main.CurrentFile, "") << c.what;
         EXPECT_EQ(h.state().Reading, 0) << c.what;
@@ -158,12 +158,12 @@ TEST_F(OpenTest, AppendContinuesTheSessionsAndKeepsTheFirstName) {
     std::string second = h.catalog("second.cat", {2, 2}, 101);
     h.open(second, true);
     EXPECT_TRUE(h.host.boxes.empty());
-    ASSERT_EQ(h.state().entries.count(), 9);
+    ASSERT_EQ(h.model().entries.count(), 9);
     EXPECT_EQ(h.state().AppendMode, 0);
     // Old sessions 0 and 1; the appended captures follow as 2 and 3.
-    EXPECT_EQ(h.state().entries.at(5)->SessionNo, 2);
-    EXPECT_EQ(h.state().entries.at(8)->SessionNo, 3);
-    EXPECT_EQ(h.state().SessionCounter, 3);
+    EXPECT_EQ(h.model().entries.at(5)->SessionNo, 2);
+    EXPECT_EQ(h.model().entries.at(8)->SessionNo, 3);
+    EXPECT_EQ(h.model().SessionCounter, 3);
     EXPECT_EQ(h.currentNumber(), 103);
     EXPECT_EQ(h.main.CurrentFile, first);
     EXPECT_EQ(h.view.title, kCaption + first);
@@ -197,23 +197,23 @@ TEST_F(OpenTest, FailedAppendKeepsTheOldCatalogWithWhatWasAdded) {
     std::string text = tapcisCatalog({2}, 101) + "LIB 1\r\n!SHORT!\r\n" + entryRecord(200);
     h.open(h.dir.write("partial.cat", text), true);
     EXPECT_NE(lastBoxCaption().find("#699"), std::string::npos);
-    EXPECT_EQ(h.state().entries.count(), 7);
+    EXPECT_EQ(h.model().entries.count(), 7);
     EXPECT_EQ(h.main.CurrentFile, first);
     EXPECT_EQ(h.view.title, kCaption + first);
     EXPECT_EQ(h.state().Reading, 0);
     EXPECT_TRUE(h.main.isEnabled(kCmdSave));
     EXPECT_EQ(h.state().DownloadCount, 1);
 
-    EXPECT_EQ(h.state().SessionCounter, 2);  // the appended capture is session 2
-    EXPECT_EQ(h.state().entries.at(6)->SessionNo, 2);
+    EXPECT_EQ(h.model().SessionCounter, 2);  // the appended capture is session 2
+    EXPECT_EQ(h.model().entries.at(6)->SessionNo, 2);
 
     // A short capture at once adds nothing: the counter and the current entry are as before.
     h.host.boxes.clear();
     std::int32_t index = h.state().CurIndex;
     h.open(h.dir.write("short.cat", "LIB 1\r\n!SHORT!\r\n" + entryRecord(300)), true);
     EXPECT_NE(lastBoxCaption().find("#699"), std::string::npos);
-    EXPECT_EQ(h.state().entries.count(), 7);
-    EXPECT_EQ(h.state().SessionCounter, 2);
+    EXPECT_EQ(h.model().entries.count(), 7);
+    EXPECT_EQ(h.model().SessionCounter, 2);
     EXPECT_EQ(h.state().CurIndex, index);
     EXPECT_EQ(h.main.CurrentFile, first);
     EXPECT_EQ(h.view.status(2, 3), "2");
@@ -224,7 +224,7 @@ TEST_F(OpenTest, CancelledAppendThatLostTheOldEntriesLeavesNoNameToSaveOver) {
     h.host.cancelAtPump(1);
     h.open(h.catalog("second.cat", {2}, 101), true);
     EXPECT_NE(lastBoxCaption().find("#705"), std::string::npos);
-    EXPECT_TRUE(h.state().entries.isEmpty());
+    EXPECT_TRUE(h.model().entries.isEmpty());
     EXPECT_EQ(h.main.CurrentFile, "");
     EXPECT_EQ(h.view.title, kCaption);
     EXPECT_FALSE(h.main.isEnabled(kCmdSave));
@@ -252,13 +252,13 @@ TEST_F(OpenTest, ARelativeNameIsStoredAbsoluteSoItSurvivesTheDirectoryChange) {
 
 TEST_F(OpenTest, AnAppendThatFailsBeforeReadingKeepsTheSessionCounter) {
     loadFirst();
-    std::int32_t counter = h.state().SessionCounter;
+    std::int32_t counter = h.model().SessionCounter;
     std::int32_t index = h.state().CurIndex;
     h.fs.failNth(FaultFileSystem::Op::Read, 1, 30);
     h.open(h.catalog("second.cat", {2}, 101), true);
     EXPECT_NE(lastBoxCaption().find("#30"), std::string::npos);
-    EXPECT_EQ(h.state().entries.count(), 5);
-    EXPECT_EQ(h.state().SessionCounter, counter);
+    EXPECT_EQ(h.model().entries.count(), 5);
+    EXPECT_EQ(h.model().SessionCounter, counter);
     EXPECT_EQ(h.state().CurIndex, index);
     EXPECT_EQ(h.main.CurrentFile, first);
     EXPECT_EQ(h.view.title, kCaption + first);
@@ -270,7 +270,7 @@ TEST_F(OpenTest, AnAppendThatFailsBeforeReadingKeepsTheSessionCounter) {
 TEST_F(OpenTest, AFailedAppendFromAnotherOrderShowsTheEntryTheSortMadeCurrent) {
     loadFirst();
     h.main.features().sort = [this](std::int16_t order) {
-        TCatObjArray& entries = h.state().entries;
+        TCatObjArray& entries = h.model().entries;
         std::vector<TCatObject*> all;
         for (std::int32_t i = 0; i < entries.count(); ++i) all.push_back(entries.at(i));
         // Standard is reading order; any other order here is simply the reverse.
@@ -307,13 +307,13 @@ TEST(WinCisOpenTest, AppendFollowsTheOldSessionsWithoutTheTapCisStep) {
         return text;
     };
     h.open(h.dir.write("one.lbr", capture(1, 2) + capture(3, 2)));
-    EXPECT_EQ(h.state().SessionCounter, 1);
+    EXPECT_EQ(h.model().SessionCounter, 1);
     EXPECT_EQ(h.currentNumber(), 3);
-    EXPECT_EQ(h.state().sessions.count(), 2);
+    EXPECT_EQ(h.model().sessions.count(), 2);
 
     h.open(h.dir.write("two.lbr", capture(101, 1)), true);
-    EXPECT_EQ(h.state().SessionCounter, 2);
-    EXPECT_EQ(h.state().entries.at(4)->SessionNo, 2);
+    EXPECT_EQ(h.model().SessionCounter, 2);
+    EXPECT_EQ(h.model().entries.at(4)->SessionNo, 2);
     EXPECT_EQ(h.currentNumber(), 101);
     EXPECT_EQ(h.main.CurrentFile, h.dir.file("one.lbr"));
 }
@@ -324,7 +324,7 @@ TEST_F(OpenTest, ADirectoryThatCannotBeMadeCurrentIsReportedAndTheCatalogStays) 
     h.open(path);
     ASSERT_EQ(h.host.boxes.size(), 1u);
     EXPECT_NE(h.host.boxes[0].text.find(h.dir.path()), std::string::npos);
-    EXPECT_EQ(h.state().entries.count(), 1);
+    EXPECT_EQ(h.model().entries.count(), 1);
     EXPECT_EQ(h.main.CurrentFile, path);
     EXPECT_TRUE(h.main.isEnabled(kCmdSave));
 }
@@ -397,6 +397,19 @@ TEST(LibraryStatusTest, TheStatusBarNamesTheCurrentEntrysLibrary) {
     EXPECT_EQ(h.view.status(1, 1), "General Help");
     h.main.dispatch(kCmdPageDown);
     EXPECT_EQ(h.view.status(1, 1), "  Lib name not found");
+}
+
+TEST(LibraryStatusTest, AppendedEntriesWithoutLibraryTakeTheCurrentEntrysLibrary) {
+    Harness h;
+    // The read ends in library 9 but shows the first entry, of library 7; an appended entry
+    // without a library field or header belongs to the library shown, not the one read last.
+    h.open(h.dir.write("libs.cat", entryRecord(1, 7) + entryRecord(2, 9)));
+    ASSERT_EQ(h.currentNumber(), 1);
+    h.open(h.dir.write("nolib.cat",
+                       "[70003,1]\r\nF3.ZIP/Bin  Bytes: 1000, Count: 5, 01-Feb-93\r\n\r\nT\r\n"),
+           true);
+    ASSERT_EQ(h.model().entries.count(), 3);
+    EXPECT_EQ(h.model().entries.at(2)->LibNo, 7);
 }
 
 }  // namespace

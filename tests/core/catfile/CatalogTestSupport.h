@@ -10,8 +10,8 @@
 
 #include "FakeHost.h"
 #include "TempDir.h"
-#include "browser/CatalogState.h"
 #include "catfile/CatalogReader.h"
+#include "model/Catalog.h"
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
 
@@ -64,7 +64,7 @@ struct EntryDigest {
 struct ReadRun {
     FakeHost host;
     MessageReporter messages{host};
-    CatalogState state;
+    Catalog state;
     std::int16_t corruption = 7;  // the reader must reset it
     bool ok = false;
 

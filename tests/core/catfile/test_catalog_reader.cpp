@@ -30,7 +30,7 @@ std::vector<int> libsOf(const ReadRun& run) {
     for (const auto& d : run.digest()) out.push_back(d.libNo);
     return out;
 }
-std::vector<std::string> titlesOf(const CatalogState& state) {
+std::vector<std::string> titlesOf(const Catalog& state) {
     std::vector<std::string> out;
     for (std::int32_t i = 0; i < state.sessions.count(); ++i)
         out.push_back(state.sessions.at(i)->title());
@@ -154,7 +154,7 @@ TEST_F(ReaderTest, LibraryHeaderNumberComesFromTheTwoCharactersAfterLib) {
                           {"LIB 3x", 3}, {"LIB ", 0},    {"LIB x5", 0},   {"LIB 05 !", 5}};
     for (const Case& c : cases) {
         ReadRun r;
-        r.state.CurLibNo = 99;
+        r.state.RunningLibNo = 99;
         const std::string cat = dir.write("h.cat", std::string(c.header) + "\r\n!LONG!\r\n" +
                                                        entryText("1,1", "A.ZIP", -1) + "\r\n");
         ASSERT_TRUE(r.read(cat, true)) << c.header;
@@ -163,7 +163,7 @@ TEST_F(ReaderTest, LibraryHeaderNumberComesFromTheTwoCharactersAfterLib) {
     // Not a header: case matters and the blank belongs to it.
     for (const char* line : {"Lib 5", "LIB5", "LIBRARY 5", " LIB 5"}) {
         ReadRun r;
-        r.state.CurLibNo = 99;
+        r.state.RunningLibNo = 99;
         const std::string cat =
             dir.write("h.cat", std::string(line) + "\r\n" + entryText("1,1", "A.ZIP", -1) + "\r\n");
         ASSERT_TRUE(r.read(cat, true)) << line;
@@ -172,13 +172,13 @@ TEST_F(ReaderTest, LibraryHeaderNumberComesFromTheTwoCharactersAfterLib) {
 }
 
 TEST_F(ReaderTest, LibFieldSetsTheRunningLibraryNumber) {
-    // The running number starts from the current entry's library, follows "Lib:" fields and
+    // The running number starts from where the caller left it, follows "Lib:" fields and
     // becomes -1 for a field with nothing after it.
     const std::string cat = dir.write(
         "lib.cat", entryText("1,1", "A.ZIP", -1) + entryText("1,2", "B.ZIP", 12) +
                        entryText("1,3", "C.ZIP", -1) + "[1,4] Lib:  0042\r\nD.ZIP\r\n" +
                        "[1,5] Lib: 99999\r\n\r\n" + "[1,6] Lib: x\r\n\r\n" + "[1,7]\r\nLib:");
-    run.state.CurLibNo = 5;
+    run.state.RunningLibNo = 5;
     ASSERT_TRUE(run.read(cat, true));
     EXPECT_EQ(libsOf(run), (std::vector<int>{5, 12, 12, 42, 32767, 0, -1}));
     std::vector<int> has;

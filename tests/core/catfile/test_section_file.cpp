@@ -154,7 +154,7 @@ TEST_F(SectionFileTest, MissingOrUnreadableFileGivesNone) {
 }
 
 TEST(LibraryNameTest, GivesNameOrTheNoteThatExplainsWhyNot) {
-    CatalogState state;
+    Catalog state;
     EXPECT_EQ(LibraryName(state, 3), "") << "no entries";
     state.entries.add(new TCatObject(new char[1]{}, 3, 0, true, 0));
     EXPECT_EQ(LibraryName(state, 3), "  Section file missing");

@@ -66,7 +66,7 @@ TEST(StartUpTest, CommandLineArgumentsAreJoinedIntoOnePath) {
     EXPECT_EQ(h.main.CommandLine, path);
     h.main.dispatch(kCmdOpenCommandLine);
     EXPECT_EQ(h.main.CurrentFile, path);
-    EXPECT_EQ(h.state().entries.count(), 2);
+    EXPECT_EQ(h.model().entries.count(), 2);
 }
 
 // Set-up moves into the catalog directory before the command line is opened.
@@ -82,7 +82,7 @@ TEST(StartUpTest, ARelativeCommandLineNameMeansTheStartDirectory) {
     EXPECT_EQ(h.main.CommandLine, path);
     h.main.dispatch(kCmdOpenCommandLine);
     EXPECT_TRUE(h.host.boxes.empty());
-    EXPECT_EQ(h.state().entries.count(), 2);
+    EXPECT_EQ(h.model().entries.count(), 2);
 }
 
 // Opening 1 to 5 catalogs and then the third again, place by place.
@@ -214,7 +214,7 @@ TEST(CopyTest, AbsentLinesAreSkippedAndAHugeEntryIsCutToTheBuffer) {
         char* block = new char[text.size() + 1];
         std::copy(text.begin(), text.end(), block);
         block[text.size()] = '\0';
-        h.state().entries.add(new TCatObject(block, 1, 0, false, h.state().entries.count()));
+        h.model().entries.add(new TCatObject(block, 1, 0, false, h.model().entries.count()));
     };
     add("[1,1] only an id line");
     add("[2,2]\r\nA.ZIP 01-Feb-93 1\r\n\r\nT\r\nK\r\n\r\n" + std::string(6000, 'x') + "\r\n");
@@ -248,7 +248,7 @@ TEST_F(FileCommandTest, OpenRunsTheDialogWithTheMaskAndAppendWhenAllowed) {
     EXPECT_EQ(h.dialogs.openRecords[0].currentFile, path);
     EXPECT_TRUE(h.dialogs.openRecords[0].appendAllowed);
     EXPECT_FALSE(h.dialogs.openRecords[0].append);
-    EXPECT_EQ(h.state().entries.count(), 5);
+    EXPECT_EQ(h.model().entries.count(), 5);
     EXPECT_EQ(h.main.CurrentFile, path);
 }
 
@@ -281,7 +281,7 @@ TEST(FileCommandNoCatalogTest, AppendIsNotOfferedWithoutEntries) {
     h.main.dispatch(kCmdOpen);
     EXPECT_FALSE(h.dialogs.openRecords[0].appendAllowed);
     EXPECT_EQ(h.main.CurrentFile, path);
-    EXPECT_EQ(h.state().entries.count(), 1);
+    EXPECT_EQ(h.model().entries.count(), 1);
     EXPECT_EQ(h.state().AppendMode, 0);
 }
 
@@ -292,7 +292,7 @@ TEST_F(FileCommandTest, SaveWithoutAWriterSaysSoAndChangesNothing) {
     EXPECT_NE(h.host.boxes[0].text.find("not available"), std::string::npos);
     EXPECT_EQ(h.state().DeleteCount, 1);
     EXPECT_EQ(h.state().SaveBusy, 0);
-    EXPECT_EQ(h.state().entries.count(), 3);
+    EXPECT_EQ(h.model().entries.count(), 3);
 }
 
 TEST_F(FileCommandTest, SaveAsksAboutCorruptionFirst) {
