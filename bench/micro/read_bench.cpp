@@ -13,13 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "QuietHost.h"
 #include "catfile/CatalogExport.h"
 #include "catfile/CatalogReader.h"
-#include "catfile/CliHost.h"
 #include "model/Catalog.h"
 #include "model/TCatObject.h"
 #include "shell/FileSystem.h"
@@ -126,8 +125,7 @@ const std::string& catalogFile() {
 }
 
 void readInto(shelvo::Catalog& catalog) {
-    std::ostream discard(nullptr);
-    shelvo::CliHost host(discard);
+    shelvo::test::QuietHost host;
     shelvo::MessageReporter messages(host);
     std::int16_t suspected = 0;
     shelvo::ReaderEnv env{host,      messages, shelvo::realFileSystem(), true, "/nonexistent",

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "catfile/CatalogCli.h"
-#include "catfile/CliHost.h"
+#include "CliHost.h"
+#include "CliRun.h"
 #include "model/Catalog.h"
 #include "shell/FileSystem.h"
 

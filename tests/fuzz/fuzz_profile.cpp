@@ -11,16 +11,8 @@
 #include <string>
 
 #include "FuzzScratch.h"
+#include "TempDir.h"
 #include "shell/ProfileFile.h"
-
-namespace {
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz::writeScratchFile("shelvo.ini", data, size);
@@ -31,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)file.readInt("Options", "TapCISCat", 1);
     (void)file.readInt("Options", "RetainBakFiles", 1);
 
-    const std::string before = contents(path);
+    const std::string before = shelvo::test::readFile(path);
     if (file.writeString("Colors", "Workspace", "Reserved\r\n[Startup]")) std::abort();
-    if (contents(path) != before) std::abort();
+    if (shelvo::test::readFile(path) != before) std::abort();
 
     char value[32];
     std::snprintf(value, sizeof value, "v%zu", size);

@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 
 #include "FuzzScratch.h"
+#include "QuietHost.h"
 #include "catfile/CatalogExport.h"
 #include "catfile/CatalogReader.h"
-#include "catfile/CliHost.h"
 #include "model/Catalog.h"
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
@@ -19,8 +18,7 @@
 namespace {
 
 void readAs(bool tapcis, const std::string& path) {
-    std::ostream discard(nullptr);
-    shelvo::CliHost host(discard);
+    shelvo::test::QuietHost host;
     shelvo::MessageReporter messages(host);
     shelvo::Catalog state;
     std::int16_t suspected = 0;

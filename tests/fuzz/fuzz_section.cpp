@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 
 #include "FuzzScratch.h"
-#include "catfile/CliHost.h"
+#include "QuietHost.h"
 #include "catfile/SectionFile.h"
 #include "model/Catalog.h"
 #include "shell/FileSystem.h"
@@ -17,8 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::writeScratchFile("FORUM.SEC", data, size);
 
-    std::ostream discard(nullptr);
-    shelvo::CliHost host(discard);
+    shelvo::test::QuietHost host;
     shelvo::MessageReporter messages(host);
     shelvo::Catalog state;
     const bool read = shelvo::ReadSectionFile(state.libraries, shelvo::realFileSystem(), messages,

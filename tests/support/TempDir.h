@@ -5,10 +5,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
 namespace shelvo::test {
+
+// The bytes of a file, empty when it cannot be read.
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // A fresh directory for one test, removed with everything in it afterwards. The working
 // directory is put back too, since opening a catalog makes its directory current.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BrowserHarness.h"
+#include "MainWindowHarness.h"
 
 namespace shelvo::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "BrowserHarness.h"
+#include "MainWindowHarness.h"
 
 namespace shelvo::test {
 namespace {
@@ -388,7 +388,7 @@ namespace shelvo::test {
 namespace {
 
 TEST(LibraryStatusTest, TheStatusBarNamesTheCurrentEntrysLibrary) {
-    ScratchDir sections;
+    TempDir sections;
     sections.write("forum.sec", "Header\r\nLibraries Available:\r\n 1 General Help\r\n");
     Harness h("[Startup]\nSectionPath=" + sections.path() + "\n");
     std::string text =

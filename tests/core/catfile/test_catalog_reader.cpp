@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "CatalogTestSupport.h"
+#include "CatalogText.h"
 #include "FaultFileSystem.h"
+#include "ReadRun.h"
+#include "TempDir.h"
 #include "catfile/CatalogReader.h"
 
 namespace shelvo {

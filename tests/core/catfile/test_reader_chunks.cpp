@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "CatalogTestSupport.h"
+#include "CatalogText.h"
 #include "FaultFileSystem.h"
+#include "ReadRun.h"
+#include "TempDir.h"
 #include "catfile/CatalogReader.h"
 
 // Catalogs larger than one piece of the read: where the piece boundaries fall must change

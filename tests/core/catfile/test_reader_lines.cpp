@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CatalogTestSupport.h"
+#include "CatalogText.h"
+#include "ReadRun.h"
+#include "TempDir.h"
 #include "catfile/CatalogReader.h"
 
 // Which lines start an entry or act as a header. The reader only visits lines that begin with

@@ -4,8 +4,10 @@
 #include <new>
 #include <string>
 
-#include "CatalogTestSupport.h"
+#include "CatalogText.h"
 #include "FaultFileSystem.h"
+#include "ReadRun.h"
+#include "TempDir.h"
 #include "catfile/CatalogReader.h"
 
 // Allocation failures of the reader. This executable replaces the global operator new so that

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "../browser/BrowserHarness.h"
+#include "MainWindowHarness.h"
 #include "shell/FileDialogLogic.h"
 
 namespace shelvo::test {
@@ -10,7 +10,7 @@ namespace {
 
 class FileDialogLogicTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
+    TempDir dir;
     FakeHost host;
     MessageReporter reporter{host};
     FaultFileSystem fs;

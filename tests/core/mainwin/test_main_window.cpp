@@ -3,19 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "../browser/BrowserHarness.h"
+#include "MainWindowHarness.h"
 
 namespace shelvo::test {
 namespace {
 
 const std::string kCaption = "-- Shelvo --  ";
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(StartUpTest, ShowsTheInitialStateWithEverythingCatalogGrayed) {
     Harness h;
@@ -48,7 +41,7 @@ TEST(StartUpTest, ShowsTheInitialStateWithEverythingCatalogGrayed) {
 }
 
 TEST(StartUpTest, RecentFilesAndCatalogDirectoryComeFromTheSettings) {
-    ScratchDir store;
+    TempDir store;
     Harness h("[Startup]\nCatPath=" + store.path() +
               "\n[Recent File List]\nFile1=/x/One.cat\nFile2=/x/two.cat\n");
     EXPECT_EQ(h.view.recentItems, (std::vector<std::string>{"&1 /x/One.cat", "&2 /x/two.cat"}));
@@ -71,8 +64,8 @@ TEST(StartUpTest, CommandLineArgumentsAreJoinedIntoOnePath) {
 
 // Set-up moves into the catalog directory before the command line is opened.
 TEST(StartUpTest, ARelativeCommandLineNameMeansTheStartDirectory) {
-    ScratchDir start;
-    ScratchDir store;
+    TempDir start;
+    TempDir store;
     std::string path = start.write("rel.cat", tapcisCatalog({2}));
     std::filesystem::current_path(start.path());
     Harness h("[Startup]\nCatPath=" + store.path() + "\n");

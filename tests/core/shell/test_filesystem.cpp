@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FaultFileSystem.h"
+#include "TempDir.h"
 #include "shell/FileSystem.h"
 
 namespace shelvo {
@@ -35,10 +36,7 @@ protected:
         std::ofstream(path(name), std::ios::binary) << content;
     }
 
-    std::string contentOf(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string contentOf(const std::string& name) const { return test::readFile(path(name)); }
 
     std::string dir_;
     FileSystem& fs_ = realFileSystem();

@@ -29,10 +29,7 @@ protected:
     }
 
     void put(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
-    std::string get() const {
-        std::ifstream in(path_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string get() const { return test::readFile(path_); }
     int filesInDir() const {
         return static_cast<int>(std::distance(fs::directory_iterator(dir_), {}));
     }

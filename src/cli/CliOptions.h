@@ -1,13 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
-
-#include "catfile/CliHost.h"
-#include "model/Catalog.h"
-#include "shell/FileSystem.h"
 
 namespace shelvo {
 
@@ -35,14 +30,5 @@ std::string CliUsage();
 inline constexpr int kCliOk = 0;
 inline constexpr int kCliFailed = 1;  // a failure was reported
 inline constexpr int kCliUsage = 2;   // the command line could not be used
-
-// Runs shelvo-cli with its arguments (without the program name). Results go to out, messages
-// to host (which reports them on err) and usage errors to err.
-int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
-           std::ostream& err);
-// The same, reading into a state the caller owns (empty), so that a program about to end
-// need not free a big catalog entry by entry.
-int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
-           std::ostream& err, Catalog& state);
 
 }  // namespace shelvo

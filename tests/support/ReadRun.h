@@ -1,15 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "FakeHost.h"
-#include "TempDir.h"
 #include "catfile/CatalogReader.h"
 #include "model/Catalog.h"
 #include "shell/FileSystem.h"
@@ -17,37 +12,9 @@
 
 namespace shelvo::test {
 
-// Ordinary lines that fill exactly length bytes (at least 2), ignored before the first entry.
-inline std::string padding(std::size_t length) {
-    std::string pad;
-    const std::string line = std::string(68, '.') + "\r\n";
-    while (length - pad.size() > line.size() + 2) pad += line;
-    pad += std::string(length - pad.size() - 2, '-') + "\r\n";
-    return pad;
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
+// A fixture of tests/data.
 inline std::string dataFile(const std::string& name) {
     return std::string(SHELVO_TEST_DATA) + "/" + name;
-}
-
-// One CompuServe long-listing record with CR LF line ends and a blank line after it.
-// The description is padded with words to descLength characters when that is larger.
-inline std::string entryText(const std::string& user, const std::string& name, int lib,
-                             std::size_t descLength = 0, const std::string& desc = "A file.") {
-    std::string d = desc;
-    while (d.size() < descLength) d += d.size() % 60 == 59 ? "\r\n" : "x";
-    std::string t = "[" + user + "]";
-    if (lib >= 0) t += "  Lib: " + std::to_string(lib);
-    t += "\r\n" + name + "/Bin  Bytes: 1024, Count: 7, 05-Mar-93\r\n\r\n";
-    t += "   Title   : The " + name + " file\r\n";
-    t += "   Keywords: TEST FILE\r\n\r\n";
-    t += d + "\r\n\r\n";
-    return t;
 }
 
 // What a read left behind, for comparing reads of the same catalog.

@@ -1,4 +1,4 @@
-#include "catfile/CliHost.h"
+#include "CliHost.h"
 
 namespace shelvo {
 

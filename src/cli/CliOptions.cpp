@@ -1,13 +1,4 @@
-#include "catfile/CatalogCli.h"
-
-#include <optional>
-
-#include "catfile/CatalogExport.h"
-#include "catfile/CatalogReader.h"
-#include "catfile/CliHost.h"
-#include "model/Catalog.h"
-#include "shell/Messages.h"
-#include "shell/Settings.h"
+#include "CliOptions.h"
 
 namespace shelvo {
 
@@ -121,88 +112,6 @@ std::string CliUsage() {
            "\n"
            "Messages go to standard error as \"#number text\". The exit status is 0 on\n"
            "success, 1 when a failure was reported, 2 for a command line that cannot be used.\n";
-}
-
-namespace {
-
-// Parses each entry as soon as the reader has made it, while its text is still in the
-// processor's cache, and counts it into the summary when there is one: info and export need
-// every entry's fields, and a later pass would read the whole catalog from memory again.
-class ParseAsRead final : public ReaderObserver {
-public:
-    ParseAsRead(Catalog& state, CatalogSummaryBuilder* summary)
-        : state_(state), summary_(summary) {}
-    void entryCountChanged() override {
-        const std::int32_t count = state_.entries.count();
-        if (count == 0) return;
-        TCatObject* entry = state_.entries.at(count - 1);
-        if (!entry->Parsed) entry->Parse();
-        if (summary_) summary_->add(*entry);
-    }
-    void sessionCounterChanged() override {}
-    void libraryChanged() override {}
-
-private:
-    Catalog& state_;
-    CatalogSummaryBuilder* summary_;
-};
-
-}  // namespace
-
-int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
-           std::ostream& err) {
-    Catalog state;
-    return RunCli(args, host, fs, out, err, state);
-}
-
-int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
-           std::ostream& err, Catalog& state) {
-    const CliOptions o = ParseCliArgs(args);
-    if (o.help) {
-        out << CliUsage();
-        return kCliOk;
-    }
-    if (!o.error.empty()) {
-        err << "shelvo-cli: " << o.error << "\nTry 'shelvo-cli --help'.\n";
-        return kCliUsage;
-    }
-
-    Settings settings =
-        o.settingsFile.empty() ? Settings(fs) : Settings(ProfileFile(o.settingsFile, fs));
-    settings.ReadStartupSettings(host);
-
-    MessageReporter messages(host);
-    std::int16_t suspected = 0;
-    std::optional<CatalogSummaryBuilder> summary;
-    if (o.command == CliCommand::Info) summary.emplace();
-    ParseAsRead parser(state, summary ? &*summary : nullptr);
-    ReaderEnv env{host,
-                  messages,
-                  fs,
-                  o.tapcis.value_or(settings.Record.TapCIS == 1),
-                  o.sectionDir.value_or(settings.Record.SectionDir),
-                  suspected,
-                  &parser};
-    const int reportedBefore = host.reported();
-    if (!ReadCatalog(state, env, o.catalog)) return kCliFailed;
-
-    if (o.command == CliCommand::Info) {
-        out << FormatSummary(o.catalog, summary->finish(state, suspected != 0));
-    } else {
-        if (o.format == ExportFormat::Csv) out << ExportCsvHeader();
-        for (std::int32_t i = 0; i < state.entries.count(); ++i) {
-            const ExportRecord r = MakeExportRecord(state, *state.entries.at(i));
-            out << (o.format == ExportFormat::Csv ? ExportCsvLine(r) : ExportJsonLine(r));
-        }
-    }
-    out.flush();
-    if (!out) {
-        err << "shelvo-cli: the output could not be written\n";
-        return kCliFailed;
-    }
-    // A message during a read that still succeeded (a section file that could not be loaded
-    // for lack of memory) is a failure for a script too.
-    return host.reported() == reportedBefore ? kCliOk : kCliFailed;
 }
 
 }  // namespace shelvo

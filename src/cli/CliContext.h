@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+#include "CliHost.h"
+#include "CliOptions.h"
+#include "catfile/CatalogReader.h"
+#include "model/Catalog.h"
+#include "shell/FileSystem.h"
+
+namespace shelvo {
+
+// What every subcommand works with: its options, where results and messages go, and the
+// catalog it reads into (owned by the caller, so that a program about to end need not free
+// a big catalog entry by entry).
+struct CliContext {
+    const CliOptions& options;
+    CliHost& host;
+    FileSystem& fs;
+    std::ostream& out;
+    std::ostream& err;
+    Catalog& catalog;
+};
+
+// Reads options.catalog into context.catalog with the catalog type and section directory of
+// the options, or else of the settings file; observer (may be null) sees each entry as it is
+// made. suspected receives the reader's damage flag. False when the read failed (reported).
+bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t& suspected);
+
+// Flushes the results; a failed write of them is a failure of the command.
+int FinishCliOutput(CliContext& context, int reportedBefore);
+
+// The subcommands, each in a file of its own.
+int RunInfo(CliContext& context);
+int RunExport(CliContext& context);
+
+}  // namespace shelvo

@@ -1,0 +1,67 @@
+#include "CliRun.h"
+
+#include "CliContext.h"
+#include "CliOptions.h"
+#include "shell/Messages.h"
+#include "shell/Settings.h"
+
+namespace shelvo {
+
+bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t& suspected) {
+    const CliOptions& o = context.options;
+    Settings settings = o.settingsFile.empty() ? Settings(context.fs)
+                                               : Settings(ProfileFile(o.settingsFile, context.fs));
+    settings.ReadStartupSettings(context.host);
+
+    MessageReporter messages(context.host);
+    ReaderEnv env{context.host,
+                  messages,
+                  context.fs,
+                  o.tapcis.value_or(settings.Record.TapCIS == 1),
+                  o.sectionDir.value_or(settings.Record.SectionDir),
+                  suspected,
+                  observer};
+    return ReadCatalog(context.catalog, env, o.catalog);
+}
+
+int FinishCliOutput(CliContext& context, int reportedBefore) {
+    context.out.flush();
+    if (!context.out) {
+        context.err << "shelvo-cli: the output could not be written\n";
+        return kCliFailed;
+    }
+    // A message during a read that still succeeded (a section file that could not be loaded
+    // for lack of memory) is a failure for a script too.
+    return context.host.reported() == reportedBefore ? kCliOk : kCliFailed;
+}
+
+int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
+           std::ostream& err) {
+    Catalog catalog;
+    return RunCli(args, host, fs, out, err, catalog);
+}
+
+int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, std::ostream& out,
+           std::ostream& err, Catalog& catalog) {
+    const CliOptions o = ParseCliArgs(args);
+    if (o.help) {
+        out << CliUsage();
+        return kCliOk;
+    }
+    if (!o.error.empty()) {
+        err << "shelvo-cli: " << o.error << "\nTry 'shelvo-cli --help'.\n";
+        return kCliUsage;
+    }
+    CliContext context{o, host, fs, out, err, catalog};
+    switch (o.command) {
+        case CliCommand::Info:
+            return RunInfo(context);
+        case CliCommand::Export:
+            return RunExport(context);
+        case CliCommand::None:
+            break;
+    }
+    return kCliUsage;
+}
+
+}  // namespace shelvo

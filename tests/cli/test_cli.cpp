@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliHost.h"
+#include "CliOptions.h"
+#include "CliRun.h"
+#include "ReadRun.h"
+#include "TempDir.h"
+
+namespace shelvo {
+namespace {
+
+using test::TempDir;
+
+TEST(CliMessageTest, MessagesReadAsOneLineWithTheirNumber) {
+    struct Case {
+        std::string text;
+        std::string caption;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"No catalog entries found\rFile may not be a catalog file.\r\rCanceling operation.",
+         "-- Shelvo --  #697", "#697 No catalog entries found / File may not be a catalog file."},
+        {"File or Path not found\r'x.cat'\r\rCanceling operation.", "-- Shelvo --  #2",
+         "#2 File or Path not found / 'x.cat'"},
+        {"Operator canceled\r\r\r\rCanceling operation.", "-- Shelvo --  #705",
+         "#705 Operator canceled"},
+        {"Insufficient memory\r\rApplication error - terminating Shelvo.", "-- Shelvo --  #703",
+         "#703 Insufficient memory"},
+        {"No break at all", "-- Shelvo --  #733", "#733 No break at all"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatCliMessage(c.text, c.caption), c.line);
+}
+
+TEST(CliArgsTest, CommandsAndOptions) {
+    CliOptions o = ParseCliArgs({"export", "--format", "csv", "a.cat", "--wincis",
+                                 "--section-dir=/sec", "--settings", "s.ini"});
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.command, CliCommand::Export);
+    EXPECT_EQ(o.catalog, "a.cat");
+    EXPECT_EQ(o.format, ExportFormat::Csv);
+    EXPECT_EQ(o.tapcis, std::optional<bool>(false));
+    EXPECT_EQ(o.sectionDir, std::optional<std::string>("/sec"));
+    EXPECT_EQ(o.settingsFile, "s.ini");
+
+    o = ParseCliArgs({"info", "--", "-odd name.cat"});
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.command, CliCommand::Info);
+    EXPECT_EQ(o.catalog, "-odd name.cat");
+    EXPECT_FALSE(o.tapcis.has_value()) << "the settings file decides";
+    EXPECT_FALSE(o.sectionDir.has_value());
+    EXPECT_EQ(o.format, ExportFormat::Jsonl);
+
+    EXPECT_TRUE(ParseCliArgs({"--help"}).help);
+    EXPECT_TRUE(ParseCliArgs({"export", "x", "-h"}).help);
+}
+
+TEST(CliArgsTest, UnusableCommandLines) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"list", "a.cat"},
+        {"info"},
+        {"info", "a.cat", "b.cat"},
+        {"info", "a.cat", "--format", "csv"},
+        {"export", "a.cat", "--format", "xml"},
+        {"export", "a.cat", "--format"},
+        {"export", "a.cat", "--section-dir"},
+        {"info", "a.cat", "--tapcis", "--wincis"},
+        {"info", "a.cat", "--verbose"},
+    };
+    for (const auto& args : cases) {
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_NE(ParseCliArgs(args).error, "") << joined;
+    }
+}
+
+// Runs shelvo-cli in the test and keeps what it printed.
+struct CliRun {
+    std::ostringstream out, err;
+    CliHost host{err};
+    int status = -1;
+
+    int run(const std::vector<std::string>& args) {
+        status = RunCli(args, host, realFileSystem(), out, err);
+        return status;
+    }
+};
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The records of an RFC 4180 text, each a list of fields.
+std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        std::string& field = rows.back().back();
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().emplace_back();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.emplace_back(1);
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (rows.back().size() == 1 && rows.back()[0].empty()) rows.pop_back();
+    return rows;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        catalog = dir.copy(std::string(SHELVO_EXAMPLES) + "/ibmnet.cat");
+        dir.copy(std::string(SHELVO_EXAMPLES) + "/ibmnet.sec");
+    }
+    TempDir dir;
+    std::string catalog;
+    CliRun cli;
+};
+
+TEST_F(CliTest, InfoOfTheExampleCatalog) {
+    ASSERT_EQ(cli.run({"info", catalog, "--tapcis", "--section-dir", dir.path()}), 0)
+        << cli.err.str();
+    EXPECT_EQ(cli.out.str(), "Catalog: " + catalog +
+                                 "\nEntries: 15\nSessions: 3\nLibraries: 3\n"
+                                 "  2  Utilities  (5 entries)\n"
+                                 "  5  Communications  (5 entries)\n"
+                                 "  9  Disk/Hard Drive  (5 entries)\n"
+                                 "Suspected corruption: no\n"
+                                 "First date: 930101\nLast date: 930823\n");
+    EXPECT_EQ(cli.err.str(), "");
+}
+
+TEST_F(CliTest, JsonExportOfTheExampleFieldByField) {
+    ASSERT_EQ(cli.run({"export", catalog, "--tapcis", "--section-dir", dir.path()}), 0);
+    const auto lines = splitLines(cli.out.str());
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(
+        lines[0],
+        "{\"seq\":0,\"session\":0,\"library\":2,\"library_name\":\"Utilities\","
+        "\"has_lib_field\":true,\"id\":\"[72241,1234]  Lib: 2\",\"file_name\":\"pkz204g.exe\","
+        "\"size\":\"202574\",\"file_date\":\"930201\",\"paren_date\":\"930305\","
+        "\"title\":\"   Title   : PKZIP 2.04g file compression utility\","
+        "\"keywords\":\"   Keywords: PKZIP PKUNZIP ZIP COMPRESSION ARCHIVE SHAREWARE\","
+        "\"keywords2\":\"\",\"description\":\"   The shareware release of PKZIP, PKUNZIP "
+        "and ZIP2EXE version 2.04g from\\r\\n   PKWARE. This release fixes the problems "
+        "reported with 2.04c and 2.04e.\\r\\n   Run the self-extracting file in an empty "
+        "directory.\\r\\n\"}");
+    // Reading order, sessions and libraries of every record.
+    for (int i = 0; i < 15; ++i) {
+        const std::string lib = i < 5 ? "2" : i < 10 ? "5" : "9";
+        const std::string prefix = "{\"seq\":" + std::to_string(i) +
+                                   ",\"session\":" + std::to_string(i / 5) + ",\"library\":" + lib;
+        EXPECT_EQ(lines[i].substr(0, prefix.size()), prefix) << i;
+    }
+}
+
+TEST_F(CliTest, CsvExportRoundTripsEveryField) {
+    ASSERT_EQ(cli.run({"export", catalog, "--format=csv", "--tapcis", "--section-dir", dir.path()}),
+              0);
+    const auto rows = parseCsv(cli.out.str());
+    ASSERT_EQ(rows.size(), 16u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"seq", "session", "library", "library_name",
+                                                 "has_lib_field", "id", "file_name", "size",
+                                                 "file_date", "paren_date", "title", "keywords",
+                                                 "keywords2", "description"}));
+
+    test::ReadRun reference;
+    ASSERT_TRUE(reference.read(catalog, true, dir.path()));
+    for (std::int32_t i = 0; i < 15; ++i) {
+        TCatObject& e = *reference.state.entries.at(i);
+        e.Parse();
+        const auto& row = rows[static_cast<std::size_t>(i) + 1];
+        ASSERT_EQ(row.size(), 14u) << i;
+        EXPECT_EQ(row[0], std::to_string(i));
+        EXPECT_EQ(row[3], reference.state.libraries.at(e.LibNo)->name());
+        EXPECT_EQ(row[5], e.Lines[1]);
+        EXPECT_EQ(row[6], e.FileName);
+        EXPECT_EQ(row[7], e.SizeText);
+        EXPECT_EQ(row[8], e.FileDate);
+        EXPECT_EQ(row[9], e.ParenDate);
+        EXPECT_EQ(row[10], e.Lines[4]);
+        EXPECT_EQ(row[13], e.Lines[7]);
+    }
+    EXPECT_EQ(rows[3][13],
+              "   4DOS version 5.0 replaces COMMAND.COM with a compatible interpreter that\r\n"
+              "   adds command line editing, history, aliases, file descriptions and a\r\n"
+              "   much richer batch language.\r\n\r\n"
+              "   Requires DOS 3.0 or later. See README.DOC for installation.\r\n");
+}
+
+TEST_F(CliTest, CatalogTypeAndSectionDirectoryComeFromTheSettingsFile) {
+    const std::string ini =
+        dir.write("shelvo.ini",
+                  "[Options]\r\nTapCISCat=0\r\n[Startup]\r\nSectionPath=" + dir.path() + "\r\n");
+    // As WinCIS the LIB lines are entry text: one session, and the names still come from the
+    // section directory of the settings file.
+    ASSERT_EQ(cli.run({"info", catalog, "--settings", ini}), 0) << cli.err.str();
+    EXPECT_NE(cli.out.str().find("Entries: 15\nSessions: 1\n"), std::string::npos);
+    EXPECT_NE(cli.out.str().find("  2  Utilities  (5 entries)"), std::string::npos);
+
+    CliRun tapcis;
+    ASSERT_EQ(tapcis.run({"info", catalog, "--settings", ini, "--tapcis"}), 0);
+    EXPECT_NE(tapcis.out.str().find("Sessions: 3\n"), std::string::npos);
+}
+
+TEST_F(CliTest, FailuresGoToStandardErrorWithANonZeroStatus) {
+    const std::string empty = dir.write("empty.cat", "");
+    EXPECT_EQ(cli.run({"info", empty, "--tapcis"}), 1);
+    EXPECT_EQ(cli.err.str(), "#697 No catalog entries found / File may not be a catalog file.\n");
+    EXPECT_EQ(cli.out.str(), "");
+
+    CliRun missing;
+    EXPECT_EQ(missing.run({"export", dir.file("gone.cat"), "--tapcis"}), 1);
+    EXPECT_EQ(missing.err.str(), "#2 File or Path not found / '" + dir.file("gone.cat") + "'\n");
+
+    CliRun shortCapture;
+    EXPECT_EQ(shortCapture.run({"info", dir.copy(test::dataFile("short.cat")), "--tapcis"}), 1);
+    EXPECT_EQ(shortCapture.err.str(),
+              "#699 Short descriptions found. / Cannot load catalog file.\n");
+
+    CliRun usage;
+    EXPECT_EQ(usage.run({"info"}), 2);
+    EXPECT_NE(usage.err.str().find("no catalog file given"), std::string::npos);
+
+    CliRun help;
+    EXPECT_EQ(help.run({"--help"}), 0);
+    EXPECT_NE(help.out.str().find("shelvo-cli export CATALOG [--format jsonl|csv]"),
+              std::string::npos);
+}
+
+TEST_F(CliTest, WithoutASectionFileNamesAreMissingButTheReadSucceeds) {
+    ASSERT_EQ(cli.run({"info", catalog, "--tapcis", "--section-dir", dir.file("none")}), 0);
+    EXPECT_NE(cli.out.str().find("  2  Section file missing  (5 entries)"), std::string::npos);
+    CliRun json;
+    ASSERT_EQ(json.run({"export", catalog, "--tapcis", "--section-dir", dir.file("none")}), 0);
+    EXPECT_NE(json.out.str().find("\"library_name\":null"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shelvo
