@@ -398,3 +398,52 @@ TEST_F(ReaderTest, CancelEmptiesAllArraysAndGives705) {
 
 }  // namespace
 }  // namespace shelvo
+
+namespace shelvo {
+namespace {
+
+// How TapCIS closing headers move the session counter: a break needs an entry since the last
+// one, and the closing header of the last capture is taken back only when there was one.
+TEST(ReaderSessionsTest, ClosingHeadersAndTheSessionCounter) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<int> sessions;
+        int counter;
+    };
+    const std::string a = test::entryText("1,1", "A.ZIP", 3);
+    const std::string b = test::entryText("1,2", "B.ZIP", 3);
+    const Case cases[] = {
+        {"one closing header", a + "LIB 3 !\r\n" + b + "LIB 3 !\r\n\r\n", {0, 1}, 1},
+        {"two closing headers in a row break once",
+         a + "LIB 3 !\r\nLIB 3 !\r\n" + b + "LIB 3 !\r\n\r\n",
+         {0, 1},
+         1},
+        {"no closing header at all", a + b, {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        test::ReadRun run;
+        ASSERT_TRUE(run.read(dir.write("s.cat", c.body), true)) << c.name;
+        std::vector<int> sessions;
+        for (const auto& d : run.digest()) sessions.push_back(d.sessionNo);
+        EXPECT_EQ(sessions, c.sessions) << c.name;
+        EXPECT_EQ(run.state.SessionCounter, c.counter) << c.name;
+    }
+}
+
+TEST(ReaderSessionsTest, AnAppendWithoutSectionNamesDropsTheOldNames) {
+    test::TempDir dir;
+    const std::string first = dir.copy(test::dataFile("twocaps.cat"));
+    dir.copy(test::dataFile("twocaps.sec"));
+    test::ReadRun run;
+    ASSERT_TRUE(run.read(first, true, dir.path()));
+    ASSERT_FALSE(run.state.libraries.isEmpty());
+    // The second catalog has no section file: the names of the first do not belong to it.
+    const std::string second = dir.write("other.cat", test::entryText("1,9", "C.ZIP", 3));
+    ASSERT_TRUE(run.read(second, true, dir.path()));
+    EXPECT_TRUE(run.state.libraries.isEmpty());
+}
+
+}  // namespace
+}  // namespace shelvo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -221,6 +222,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "A.B/Bin Bytes: 1, Count: 2,                                               "
                      "                    01-Feb-93",
                      "a.b", "1", "00Fe01", "00Fe01"}));
+
+// The date order of the whole program rests on this table, so every month is checked.
+TEST(TCatObjectFileLine, EveryMonthNameGivesItsNumber) {
+    const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int m = 0; m < 12; ++m) {
+        const std::string line = std::string("A.B/Bin Bytes: 1, Count: 2, 07-") + names[m] +
+                                 "-94(09-" + names[m] + "-95)";
+        auto e = makeEntry("[70001,234]\r\n" + line + "\r\n\r\nTitle\r\n");
+        e->Parse();
+        char number[3];
+        std::snprintf(number, sizeof number, "%02d", m + 1);
+        EXPECT_EQ(std::string(e->FileDate), std::string("94") + number + "07") << names[m];
+        EXPECT_EQ(std::string(e->ParenDate), std::string("95") + number + "09") << names[m];
+    }
+}
 
 TEST(TCatObjectParse, ClearsTheMarksAndSetsParsed) {
     auto e = makeEntry("[1]\r\nA.B 01-Jan-93 5\r\n");
