@@ -1,9 +1,12 @@
 #include "CatalogView.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <cmath>
 
 #include "QtText.h"
 #include "browser/TCatWindow.h"
@@ -34,6 +37,10 @@ CatalogView::CatalogView(TCatWindow& catWindow, const ColorTable& colors, QWidge
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Catalog text was captured from a terminal in fixed columns; in the desktop's
+    // fixed-pitch font every character is as wide as the widest, so the scroll range that
+    // core works out from the longest line is exact.
+    setFont(cellFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)));
     setRanges(0, 0);
 }
 
@@ -59,11 +66,38 @@ void CatalogView::setPositions(int x, int y) {
 int CatalogView::positionX() const { return horizontalScrollBar()->value(); }
 int CatalogView::positionY() const { return verticalScrollBar()->value(); }
 
-TextMetrics CatalogView::metrics() const { return metricsOf(QFontMetrics(font())); }
+TextMetrics CatalogView::metrics() const { return metricsOf(font()); }
 
-TextMetrics CatalogView::metricsOf(const QFontMetrics& fm) {
+QFont CatalogView::cellFont(QFont font) {
+    if (!QFontInfo(font).fixedPitch()) return font;
+    // A scaled font advances by a fraction of a pixel; over a long line the fractions add up
+    // to characters the whole-pixel scroll range would not reach. A little spacing rounds
+    // every advance up to whole pixels, as a terminal's character cells are.
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
+    const qreal cell = std::ceil(advance);
+    if (cell > advance) font.setLetterSpacing(QFont::AbsoluteSpacing, cell - advance);
+    return font;
+}
+
+int CatalogView::textWidth() const {
+    return std::max(0, viewport()->width() - 2 * metrics().avgCharWidth);
+}
+
+TextMetrics CatalogView::metricsOf(const QFont& font) {
+    const QFontMetrics fm(font);
     TextMetrics m;
     m.lineHeight = std::max(1, fm.lineSpacing());
+    if (QFontInfo(font).fixedPitch()) {
+        // The catalog's characters all advance alike; the font's maximum would count glyphs
+        // of other scripts that catalog text never holds.
+        // Measured over a run of characters: a single character's advance leaves out the
+        // letter spacing.
+        constexpr int kRun = 100;
+        const qreal advance =
+            QFontMetricsF(font).horizontalAdvance(QString(kRun, QLatin1Char('0'))) / kRun;
+        m.avgCharWidth = m.maxCharWidth = std::max(1, static_cast<int>(std::lround(advance)));
+        return m;
+    }
     m.avgCharWidth = std::max(1, fm.averageCharWidth());
     m.maxCharWidth = std::max(1, fm.maxWidth());
     return m;
@@ -89,7 +123,7 @@ void CatalogView::paintEvent(QPaintEvent* event) {
     if (!entry) return;
     p.setFont(font());
     const QFontMetrics fm(font());
-    const TextMetrics m = metricsOf(fm);
+    const TextMetrics m = metrics();
     p.translate(-positionX() * m.avgCharWidth, -positionY() * m.lineHeight);
     // Line n's baseline; the text starts one average character width in.
     const int x = m.avgCharWidth;

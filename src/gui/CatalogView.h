@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,10 @@ public:
     int positionX() const;
     int positionY() const;
     TextMetrics metrics() const;
+    // The width the entry's text has: the viewport less the one-character indent on the left
+    // and a margin as wide on the right. Core's scroll range counts whole characters from
+    // it, so End brings the longest line's last character into view.
+    int textWidth() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,7 +44,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    static TextMetrics metricsOf(const QFontMetrics& fm);
+    static TextMetrics metricsOf(const QFont& font);
+    // The font with whole-pixel character cells.
+    static QFont cellFont(QFont font);
     // Unicode texts of the entry last painted; rebuilt only when another entry is painted,
     // so repainting the same entry converts nothing.
     void refreshTexts(const TCatObject* entry);

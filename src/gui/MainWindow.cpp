@@ -8,10 +8,7 @@
 
 #include "CatalogView.h"
 #include "QtText.h"
-#include "TAboutDialog.h"
 #include "TActBar.h"
-#include "TFileOpenDialog.h"
-#include "TFileSaveAsDialog.h"
 #include "TSBBar.h"
 #include "shell/CommandIds.h"
 #include "shell/Messages.h"
@@ -49,16 +46,21 @@ const Accelerator kAccelerators[] = {
     {Qt::SHIFT | Qt::Key_PageDown, kCmdNextSession},
     {Qt::Key_Left, kCmdScrollLeft},
     {Qt::Key_Right, kCmdScrollRight},
+    // The Help menu announces F1 for its index; outside a menu the key keeps that promise
+    // (inside one, F1 shows the highlighted item's topic instead).
+    {Qt::Key_F1, kCmdHelpIndex},
 };
 
 const char* const kCommandProperty = "shelvoCommand";
 
 }  // namespace
 
-MainWindow::MainWindow(FileSystem& fs, QWidget* parent) : TSBMWin(parent), fs_(fs), host_(this) {
+MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
+    : TSBMWin(parent), fs_(fs), host_(this), dialogs_(this, fs, host_) {
     setObjectName(QStringLiteral("SHELVO"));
     setMinimumSize(300, 150);
-    core_ = std::make_unique<TMainWindow>(host_, *this, *this, fs_);
+    core_ = std::make_unique<TMainWindow>(host_, *this, dialogs_, fs_);
+    dialogs_.setReporter(core_->reporter());
 
     const ColorTable& colors = core_->settings().Colors;
     catalogView_ = new CatalogView(core_->catWindow(), colors, this);
@@ -220,22 +222,19 @@ void MainWindow::setMenuChecked(int command, bool checked) {
     it->second->setChecked(checked);
 }
 
-void MainWindow::setRecentFileItems(const std::vector<std::string>& texts) {
+void MainWindow::setRecentFileItems(const std::vector<RecentFileItem>& items) {
     for (QAction* a : recent_) {
         fileMenu_->removeAction(a);
         delete a;
     }
     recent_.clear();
-    for (const std::string& text : texts) {
-        // "&n path": the place number gives the command.
-        if (text.size() < 2 || text[1] < '1' || text[1] > '4') continue;
-        const int command = kCmdRecent1 + (text[1] - '1');
-        // The place's mnemonic stays; an "&" in the path is shown as it is.
-        QString label = fromPathText(text.substr(2));
+    for (const RecentFileItem& item : items) {
+        // The place number is the mnemonic; an "&" in the path is shown as it is.
+        QString label = fromPathText(item.path);
         label.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        auto* a = new QAction(QString::fromLatin1(text.substr(0, 2).c_str()) + label, this);
-        a->setObjectName(QStringLiteral("actionRecent%1").arg(text[1] - '0'));
-        bindCommand(a, command);
+        auto* a = new QAction(QStringLiteral("&%1 ").arg(item.number) + label, this);
+        a->setObjectName(QStringLiteral("actionRecent%1").arg(item.number));
+        bindCommand(a, item.command);
         fileMenu_->insertAction(fileList_, a);
         recent_.push_back(a);
     }
@@ -318,35 +317,10 @@ TextMetrics MainWindow::catalogMetrics() const {
     return catalogView_ ? catalogView_->metrics() : TextMetrics{};
 }
 
-int MainWindow::catalogClientWidth() const {
-    return catalogView_ ? catalogView_->viewport()->width() : 0;
-}
+int MainWindow::catalogClientWidth() const { return catalogView_ ? catalogView_->textWidth() : 0; }
 
 int MainWindow::catalogClientHeight() const {
     return catalogView_ ? catalogView_->viewport()->height() : 0;
-}
-
-// ---- Dialogs ------------------------------------------------------------------------------
-
-DialogResult MainWindow::runFileOpen(FileOpenRecord& record) {
-    TFileOpenDialog dialog(this, record, fs_.currentDirectory(), fs_, core_->reporter(), host_);
-    if (dialog.exec() != QDialog::Accepted) return DialogResult::Cancel;
-    record.fileName = dialog.chosenPath();
-    record.append = dialog.appendTicked();
-    return DialogResult::Ok;
-}
-
-DialogResult MainWindow::runFileSaveAs(FileSaveAsRecord& record) {
-    TFileSaveAsDialog dialog(this, record.fileName, fs_.currentDirectory(), fs_, host_);
-    if (dialog.exec() != QDialog::Accepted) return DialogResult::Cancel;
-    record.fileName = dialog.chosenPath();
-    return DialogResult::Ok;
-}
-
-DialogResult MainWindow::runAbout() {
-    TAboutDialog dialog(this);
-    dialog.exec();
-    return DialogResult::Ok;
 }
 
 }  // namespace shelvo

@@ -8,8 +8,8 @@
 
 #include "QtHost.h"
 #include "TSBMWin.h"
+#include "dialogs/QtDialogs.h"
 #include "mainwin/TMainWindow.h"
-#include "shell/Dialogs.h"
 #include "shell/View.h"
 
 class QAction;
@@ -22,8 +22,9 @@ class TActBar;
 
 // The program's main window on screen: the menu "MENUBAR1", the accelerator keys, the action
 // bar, the catalog view and the status bar. Every menu item, key and button becomes a command
-// id handed to core's TMainWindow, which decides; this class shows what core tells it.
-class MainWindow : public TSBMWin, public View, public Dialogs {
+// id handed to core's TMainWindow, which decides; this class shows what core tells it. The
+// modal dialogs core runs are QtDialogs', over this window.
+class MainWindow : public TSBMWin, public View {
     Q_OBJECT
 public:
     explicit MainWindow(FileSystem& fs, QWidget* parent = nullptr);
@@ -31,6 +32,7 @@ public:
 
     TMainWindow& core() { return *core_; }
     QtHost& host() { return host_; }
+    QtDialogs& dialogs() { return dialogs_; }
     CatalogView* catalogView() const { return catalogView_; }
     TActBar* actionBar() const { return actionBar_; }
     // The menu item or accelerator action of a command; null when there is none.
@@ -44,7 +46,7 @@ public:
     void setTitle(const std::string& text) override;
     void setMenuEnabled(int command, bool enabled) override;
     void setMenuChecked(int command, bool checked) override;
-    void setRecentFileItems(const std::vector<std::string>& texts) override;
+    void setRecentFileItems(const std::vector<RecentFileItem>& items) override;
     void focusMainWindow() override;
     void placeWindow(const WindowPlacement& placement) override;
     WindowPlacement normalPlacement() const override;
@@ -61,11 +63,6 @@ public:
     TextMetrics catalogMetrics() const override;
     int catalogClientWidth() const override;
     int catalogClientHeight() const override;
-
-    // Dialogs
-    DialogResult runFileOpen(FileOpenRecord& record) override;
-    DialogResult runFileSaveAs(FileSaveAsRecord& record) override;
-    DialogResult runAbout() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +82,7 @@ private:
 
     FileSystem& fs_;
     QtHost host_;
+    QtDialogs dialogs_;
     std::unique_ptr<TMainWindow> core_;
     TActBar* actionBar_ = nullptr;
     CatalogView* catalogView_ = nullptr;

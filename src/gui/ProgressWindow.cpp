@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "DialogUnits.h"
+#include "dialogs/DialogUnits.h"
 
 namespace shelvo {
 

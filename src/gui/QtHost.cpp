@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <new>
 
+#include "HelpWindow.h"
 #include "QtProgressDialog.h"
 #include "QtText.h"
 
@@ -131,19 +132,11 @@ bool QtHost::openHelp(int topic) {
     QString path = findHelpBook();
     // The caller tells the user; a second box from here would say the same again.
     if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
-    if (!help_) {
-        // A window of its own, not a child: it stays usable while a dialog is open.
-        help_ = new QTextBrowser;
-        help_->setObjectName(QStringLiteral("helpWindow"));
-        help_->setAttribute(Qt::WA_DeleteOnClose, false);
-        help_->setOpenExternalLinks(true);
-        help_->resize(560, 480);
-    }
+    if (!help_) help_ = new HelpWindow;
     QUrl url = QUrl::fromLocalFile(path);
     url.setFragment(QStringLiteral("topic-%1").arg(topic));
-    help_->setWindowTitle(QStringLiteral("Shelvo Help"));
-    help_->setSource(url);
-    help_->scrollToAnchor(url.fragment());
+    help_->browser()->setSource(url);
+    help_->browser()->scrollToAnchor(url.fragment());
     help_->show();
     help_->raise();
     help_->activateWindow();

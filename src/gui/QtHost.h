@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "HelpWindow.h"
 #include "shell/Host.h"
 
 class QWidget;
@@ -37,7 +38,9 @@ public:
     // Every beep so far, in order: the sound itself cannot be heard by a test.
     const std::vector<MsgIcon>& beeps() const { return beeps_; }
     int openProgressCount() const { return openProgress_; }
-    QTextBrowser* helpWindow() const { return help_; }
+    // The help window's page view, and the window itself; null while no help is open.
+    QTextBrowser* helpWindow() const { return help_ ? help_->browser() : nullptr; }
+    HelpWindow* helpFrame() const { return help_; }
 
     // Where the help book is looked for: beside the program, then in the installed data
     // directory, then in the source tree the program was built from. An explicit path
@@ -50,7 +53,7 @@ private slots:
 
 private:
     QPointer<QWidget> owner_;
-    QPointer<QTextBrowser> help_;
+    QPointer<HelpWindow> help_;
     QString helpOverride_;
     std::vector<MsgIcon> beeps_;
     int openProgress_ = 0;

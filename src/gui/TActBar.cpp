@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
+#include "ButtonPictures.h"
 #include "TActButton.h"
 #include "TMarkButton.h"
 #include "shell/CommandIds.h"
@@ -17,6 +19,9 @@ TActBar::TActBar(QWidget* parent, std::function<void(int)> commandSink,
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    // The mark buttons paint their face in the button colour: the bar's own grey, as the
+    // pictures have, so the mark colours read against the face they were chosen for.
+    pal.setColor(QPalette::Button, QColor(192, 192, 192));
     setPalette(pal);
 
     QFontMetrics fm(font());
@@ -35,15 +40,16 @@ TActBar::TActBar(QWidget* parent, std::function<void(int)> commandSink,
         {kCmdCopy, "Copy", 62},
         {kCmdFind, "Find", 93},
         {kCmdSearchAgain, "Search again", 124},
-        {kCmdFirstEntry, "|<", 155 + a},
-        {kCmdPrevSession, "<<", 186 + a},
-        {kCmdPageUp, "<", 217 + a},
-        {kCmdPageDown, ">", 248 + a},
-        {kCmdNextSession, ">>", 279 + a},
-        {kCmdLastEntry, ">|", 310 + a},
+        {kCmdFirstEntry, "First entry", 155 + a},
+        {kCmdPrevSession, "Previous session", 186 + a},
+        {kCmdPageUp, "Previous entry", 217 + a},
+        {kCmdPageDown, "Next entry", 248 + a},
+        {kCmdNextSession, "Next session", 279 + a},
+        {kCmdLastEntry, "Last entry", 310 + a},
     };
-    // The texts serve as tooltips only: as button texts their "&" would make shortcuts that
-    // clash with the menu's keys.
+    // The texts serve as tool tips and accessible names only, in words (a screen reader
+    // would read the symbols as punctuation): as button texts their "&" would make
+    // shortcuts that clash with the menu's keys.
     for (const Picture& pic : pictures) {
         auto* b = new TActButton(pic.command, this);
         b->setToolTip(QString::fromLatin1(pic.text).remove(QLatin1Char('&')));
@@ -67,7 +73,10 @@ TActBar::TActBar(QWidget* parent, std::function<void(int)> commandSink,
         });
         buttons_[m->command()] = m;
     }
-    barHeight_ = h + 5;
+    // The pictures stand one pixel above the bar; the bar is never so low that its bottom
+    // line cuts into them, whatever the font.
+    const int picturesBottom = -1 + ButtonPictures::kHeight;
+    barHeight_ = std::max(h + 5, picturesBottom + 1);
     setFixedHeight(barHeight_);
     setMinimumWidth(0);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -34,14 +34,24 @@ void TMarkButton::press() {
 void TMarkButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     event->accept();
+    pressSinceRelease_ = true;
     press();
 }
 
-// The second press of a double click arrives as a press followed by a double-click event;
-// the press already counted, so a double click toggles twice and no more.
-void TMarkButton::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+// Each click of a double click toggles, so a double click ends as it began. On X the second
+// click arrives as a double-click event alone, with no press; elsewhere (and from QTest) a
+// press comes first and has already toggled. The press since the last release tells which.
+void TMarkButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+    event->accept();
+    if (!pressSinceRelease_) press();
+    pressSinceRelease_ = true;
+}
 
-void TMarkButton::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void TMarkButton::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton) pressSinceRelease_ = false;
+}
 
 void TMarkButton::paintEvent(QPaintEvent*) {
     QPainter p(this);

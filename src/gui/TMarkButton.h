@@ -36,6 +36,7 @@ private:
     QString caption_;
     QColor markColor_;
     int state_ = 0;
+    bool pressSinceRelease_ = false;
 };
 
 }  // namespace shelvo

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program in an X window: started with a catalog, it shows the catalog's path in its
 # title; PageDown and Insert reach the catalog window (the entry number and the Download mark
-# change on screen). Screenshots go to the artifact directory.
+# change on screen); a real double click on a mark button ends as it began; closing asks about
+# the marks. Screenshots go to the artifact directory.
 #   bash e2e_window.sh <shelvo-exe> <artifact-dir> <source-dir>
 set -uo pipefail
 exe="$1"
@@ -158,6 +159,16 @@ wait_window() {
     done
     return 1
 }
+# The middle of the pixels of the main window's top 120 rows in colour $1 (as "r,g,b"), as
+# "x y" in window coordinates; nothing when no pixel has it.
+find_colour() {
+    xwd -id "$wid" -silent | convert xwd:- -crop "x120+0+0" +repage -depth 8 txt:- |
+        awk -v c="$1" -F'[,: ]+' '
+            index($0, "(" c ")") || index($0, "(" c ",") { x = $1; y = $2; n++
+                if (n == 1 || x < x0) x0 = x; if (n == 1 || x > x1) x1 = x
+                if (n == 1 || y < y0) y0 = y; if (n == 1 || y > y1) y1 = y }
+            END { if (n > 0) print int((x0 + x1) / 2), int((y0 + y1) / 2) }'
+}
 focus_main() {
     xdotool mousemove --window "$wid" 200 150
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
@@ -188,12 +199,32 @@ after_session="$(wait_change "$after_mark")"
 shot "04-previous-session"
 [ "$after_mark" != "$after_session" ] || fail "Shift+PageUp changed nothing on screen"
 
-# Closing asks about the marks: Escape (Cancel) keeps the program running; No to both
-# questions lets it end.
+# Closing asks about the marks: Escape (Cancel) keeps the program running; Yes to the
+# download question (with its "not available" box) and No to the delete question let it end.
 xdotool key Delete
 after_delete="$(wait_change "$after_session")"
 [ "$after_session" != "$after_delete" ] || fail "Delete changed nothing on screen"
 shot "05-marked-both"
+# A real double click on the Download mark button, whose caption is in the download colour
+# while the mark is set. The X server delivers the second click as a double-click event with
+# no press of its own; each click toggles, so the mark ends as it began. A single click first
+# shows the button is hit at all. The pointer leaves at once, so no tool tip covers the window.
+read -r bx by < <(find_colour "0,255,127")
+[ -n "${bx:-}" ] || fail "the Download mark button's caption is not on screen"
+away="mousemove --window $wid 200 150"
+xdotool mousemove --window "$wid" "$bx" "$by" click 1 $away
+after_click="$(wait_change "$after_delete")"
+[ "$after_click" != "$after_delete" ] || fail "a click on the Download mark button changed nothing"
+xdotool mousemove --window "$wid" "$bx" "$by" click 1 $away
+after_back="$(wait_change "$after_click")"
+[ "$after_back" = "$after_delete" ] || fail "a second click did not put the Download mark back"
+xdotool mousemove --window "$wid" "$bx" "$by" click --repeat 2 --delay 120 1 $away
+sleep 1
+after_double="$(window_sum)"
+shot "05b-after-double-click"
+[ "$after_double" = "$after_delete" ] ||
+    fail "a double click on the Download mark button did not end with the mark as it was"
+
 xdotool key alt+f
 sleep 0.3
 xdotool key x
@@ -209,12 +240,17 @@ sleep 0.3
 xdotool key x
 wait_window '#727' || fail "the second Exit did not ask again"
 sleep 0.2
-xdotool key n
+# Yes: requests cannot be written yet; a box says so, and the close goes on to the next
+# question rather than stopping.
+xdotool key y
+sleep 0.5
+shot "06b-not-available"
+xdotool key Return
 wait_window '#693' || fail "no question about the entries marked for deletion"
 sleep 0.2
 xdotool key n
 for _ in $(seq 1 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$apid" 2>/dev/null && { shot "07-still-running"; fail "No to both close questions did not end the program"; }
+kill -0 "$apid" 2>/dev/null && { shot "07-still-running"; fail "answering both close questions did not end the program"; }
 wait "$apid"
 status=$?
 apid=""

@@ -1,6 +1,7 @@
 // The action bar: positions and sizes of its thirteen buttons, the pictures, the mark buttons'
 // drawing, and that every press sends its command and hands the focus back.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QtTest>
 #include <vector>
 
@@ -53,8 +54,10 @@ private slots:
             QCOMPARE(b->geometry(), c.rect);
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
         }
-        QCOMPARE(bar->barHeight(), h + 5);
-        QCOMPARE(bar->height(), h + 5);
+        // The text's height and a half plus five, never lower than the pictures need.
+        const int barHeight = std::max(h + 5, ButtonPictures::kHeight);
+        QCOMPARE(bar->barHeight(), barHeight);
+        QCOMPARE(bar->height(), barHeight);
     }
 
     void barIsLightGreyWithABlackBottomLine() {
@@ -155,6 +158,55 @@ private slots:
                 markColour = c.red() < 60 && c.green() > 200 && c.blue() > 90 && c.blue() < 170;
             }
         QVERIFY2(markColour, "caption not drawn in the Download mark colour");
+    }
+
+    // The mark buttons' face is the bar's grey, as the pictures' is, up and down.
+    void markButtonsArePaintedOnTheBarsFace() {
+        const QColor barGrey = bar->palette().color(QPalette::Window);
+        QCOMPARE(barGrey, QColor(192, 192, 192));
+        for (int command : {kCmdMarkDelete, kCmdMarkDownload}) {
+            TMarkButton* m = bar->markButton(command);
+            for (int state : {0, 1}) {
+                m->SetState(state);
+                const QImage img = m->grab().toImage();
+                QCOMPARE(img.pixelColor(5, 5), barGrey);
+                QCOMPARE(img.pixelColor(img.width() - 6, img.height() - 6), barGrey);
+            }
+        }
+    }
+
+    // With a small font the bar still holds the pictures above its bottom line.
+    void barIsNeverLowerThanThePictures() {
+        const QFont saved = QApplication::font();
+        QFont small = saved;
+        small.setPixelSize(6);
+        QApplication::setFont(small);
+        TActBar tiny(nullptr, {}, {}, QColor(255, 0, 0), QColor(0, 255, 127));
+        QApplication::setFont(saved);
+        QVERIFY(QFontMetrics(tiny.font()).height() * 6 / 4 + 5 < ButtonPictures::kHeight);
+        const QWidget* open = tiny.button(kCmdOpen);
+        // The bottom line is the bar's last row; the picture ends above it.
+        QVERIFY2(open->geometry().bottom() < tiny.barHeight() - 1,
+                 qPrintable(QString("picture bottom %1, bar %2")
+                                .arg(open->geometry().bottom())
+                                .arg(tiny.barHeight())));
+        QCOMPARE(tiny.height(), tiny.barHeight());
+    }
+
+    void navigationButtonsAreNamedInWords() {
+        const struct {
+            int command;
+            const char* name;
+        } cases[] = {
+            {kCmdFirstEntry, "First entry"},   {kCmdPrevSession, "Previous session"},
+            {kCmdPageUp, "Previous entry"},    {kCmdPageDown, "Next entry"},
+            {kCmdNextSession, "Next session"}, {kCmdLastEntry, "Last entry"},
+        };
+        for (const auto& c : cases) {
+            QWidget* b = bar->button(c.command);
+            QCOMPARE(b->toolTip(), QString(c.name));
+            QCOMPARE(b->accessibleName(), QString(c.name));
+        }
     }
 
 private:

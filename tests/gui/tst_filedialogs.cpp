@@ -12,8 +12,9 @@
 
 #include "ModalHelper.h"
 #include "QtHost.h"
-#include "TFileOpenDialog.h"
-#include "TFileSaveAsDialog.h"
+#include "dialogs/QtDialogs.h"
+#include "dialogs/TFileOpenDialog.h"
+#include "dialogs/TFileSaveAsDialog.h"
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
 
@@ -165,6 +166,119 @@ private slots:
         ok(d);
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(reporter->LastAnswer, 0);  // these boxes leave LastAnswer alone
+    }
+
+    // Each box stands right after its label, in both dialogs, however wide the lists are.
+    void nameBoxStandsRightAfterItsLabel() {
+        auto open = openDialog("*.cat", "", false);
+        TFileSaveAsDialog save(nullptr, "*.cat", dir->path().toStdString(), realFileSystem(),
+                               *host);
+        for (QDialog* d : {static_cast<QDialog*>(open.get()), static_cast<QDialog*>(&save)}) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            auto* label = d->findChild<QLabel*>("fileNameLabel");
+            auto* box = d->findChild<QLineEdit*>("fileName");
+            QVERIFY(label && box);
+            const int gap = box->geometry().left() - label->geometry().right();
+            const int room = label->fontMetrics().averageCharWidth() * 3;
+            QVERIFY2(gap > 0 && gap <= room,
+                     qPrintable(d->objectName() + QString(": gap %1").arg(gap)));
+        }
+    }
+
+    void nameBoxTakesALongPath() {
+        TFileSaveAsDialog d(nullptr, "*.cat", dir->path().toStdString(), realFileSystem(), *host);
+        d.show();
+        const QString longName = dir->path() + "/" + QString(300, QLatin1Char('n')) + ".cat";
+        d.nameBox()->clear();
+        QTest::keyClicks(d.nameBox(), longName);
+        QCOMPARE(d.nameBox()->text(), longName);
+        ok(d);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.chosenPath(), longName.toStdString());
+    }
+
+    // Hidden files and hidden directories alike are not listed; a typed name still reaches
+    // either.
+    void hiddenFilesAndDirectoriesAreNotListed() {
+        touch(".hidden.cat");
+        QDir(dir->path()).mkdir(".hiddendir");
+        touch(".hiddendir/inner.cat");
+        auto d = openDialog("*.cat", "", false);
+        d->show();
+        QCOMPARE(itemsOf(files(*d)), QStringList({"B.CAT", "ibmnet.cat"}));
+        const QStringList dirs = itemsOf(d->findChild<QListWidget*>("directoryList"));
+        QVERIFY2(dirs.contains("[sub]") && dirs.contains("[..]"), qPrintable(dirs.join(',')));
+        QVERIFY2(!dirs.contains("[.hiddendir]"), qPrintable(dirs.join(',')));
+        d->nameBox()->setText(".hiddendir");
+        ok(*d);
+        QCOMPARE(itemsOf(files(*d)), QStringList({"inner.cat"}));
+        d->nameBox()->setText("../.hidden.cat");
+        ok(*d);
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(d->chosenPath(), (dir->path() + "/.hidden.cat").toStdString());
+    }
+
+    void tildeListsTheHomeDirectory() {
+        const QByteArray saved = qgetenv("HOME");
+        qputenv("HOME", (dir->path() + "/sub").toLocal8Bit());
+        touch("sub/home.cat");
+        auto d = openDialog("*.cat", "", false);
+        d->show();
+        d->nameBox()->setText("~");
+        ok(*d);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->findChild<QLabel*>("directoryText")->text(), dir->path() + "/sub");
+        QCOMPARE(itemsOf(files(*d)), QStringList({"home.cat"}));
+        d->nameBox()->setText("~/home.cat");
+        ok(*d);
+        qputenv("HOME", saved);
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(d->chosenPath(), (dir->path() + "/sub/home.cat").toStdString());
+    }
+
+    // The dialogs layer runs each dialog modally over its owner and writes the answer back
+    // into the exchange record.
+    void dialogsLayerFillsTheRecords() {
+        QWidget owner;
+        QtDialogs dialogs(&owner, realFileSystem(), *host);
+        FileOpenRecord unwired;
+        QCOMPARE(dialogs.runFileOpen(unwired), DialogResult::CannotCreate);
+        dialogs.setReporter(*reporter);
+        const std::string startDir = realFileSystem().currentDirectory();
+        QCOMPARE(realFileSystem().changeDirectory(dir->path().toStdString()), 0);
+
+        FileOpenRecord open;
+        open.fileName = "*.cat";
+        open.appendAllowed = true;
+        onNextModal(
+            [](QWidget* w) {
+                auto* d = qobject_cast<TFileOpenDialog*>(w);
+                QVERIFY(d);
+                d->appendBox()->setChecked(true);
+                d->nameBox()->setText("B.CAT");
+                ok(*d);
+            },
+            modalGuard);
+        QCOMPARE(dialogs.runFileOpen(open), DialogResult::Ok);
+        QCOMPARE(open.fileName, (dir->path() + "/B.CAT").toStdString());
+        QVERIFY(open.append);
+
+        FileSaveAsRecord save;
+        save.fileName = "*.cat";
+        onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); }, modalGuard);
+        QCOMPARE(dialogs.runFileSaveAs(save), DialogResult::Cancel);
+        QCOMPARE(save.fileName, std::string("*.cat"));
+
+        onNextModal(
+            [&owner](QWidget* w) {
+                QCOMPARE(w->objectName(), QString("aboutDialog"));
+                QCOMPARE(w->parentWidget(), &owner);
+                qobject_cast<QDialog*>(w)->accept();
+            },
+            modalGuard);
+        QCOMPARE(dialogs.runAbout(), DialogResult::Ok);
+        realFileSystem().changeDirectory(startDir);
     }
 
 private:

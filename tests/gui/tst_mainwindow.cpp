@@ -8,19 +8,21 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <limits>
 
 #include "CatalogView.h"
 #include "MainWindow.h"
 #include "ModalHelper.h"
-#include "TAboutDialog.h"
 #include "TActBar.h"
 #include "TMarkButton.h"
 #include "TSBBar.h"
+#include "dialogs/TAboutDialog.h"
 #include "shell/CommandIds.h"
 
 using namespace shelvo;
@@ -140,6 +142,8 @@ private slots:
             {"Shift+PgDown", kCmdNextSession},
             {"Left", kCmdScrollLeft},
             {"Right", kCmdScrollRight},
+            // The Help menu announces F1 for its index; outside a menu the key opens it.
+            {"F1", kCmdHelpIndex},
         };
         QMap<QString, int> found;
         for (QAction* a : window->actions()) {
@@ -154,8 +158,6 @@ private slots:
             QCOMPARE(found.value(k.key), k.command);
         }
         QCOMPARE(found.size(), int(std::size(keys)));
-        // F1 has no key of its own outside a menu.
-        QVERIFY(!found.contains("F1"));
     }
 
     void menuBarHasTheSevenMenus() {
@@ -232,6 +234,9 @@ private slots:
         QCOMPARE(del->state(), 1);
         QVERIFY(window->findChild<QAction*>("actionMarkDelete")->isChecked());
         QCOMPARE(window->core().catWindow().State.DeleteCount, 1);
+        // A double click as the display delivers it: a click, then the second click as a
+        // double-click event alone. Each click toggles.
+        QTest::mouseClick(del, Qt::LeftButton);
         QTest::mouseDClick(del, Qt::LeftButton);
         QCOMPARE(del->state(), 1);
         QCOMPARE(window->core().catWindow().State.DeleteCount, 1);
@@ -410,6 +415,108 @@ private slots:
         // The text starts one average character width in.
         const int a = window->catalogMetrics().avgCharWidth;
         QVERIFY(!columnHas(img, 0, a - 1, 0, h, Qt::red));
+    }
+
+    // The entry is shown in the fixed-pitch font, so End brings the last character of the
+    // longest line into view, and nothing scrolls when every line fits.
+    void endShowsTheLastCharactersOfTheLongestLine() {
+        QVERIFY(QFontInfo(window->catalogView()->font()).fixedPitch());
+        const QString longLine = QString("Wide:") + QString(140, QLatin1Char('w')) + "LASTCHARS";
+        QByteArray text(kCatalog);
+        text.replace("Second line of the description.", longLine.toLatin1());
+        const QString path = dir->path() + "/wide.cat";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        open(path);
+        window->resize(640, 400);
+        QTest::keyClick(window.get(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_End);
+        CatalogView* view = window->catalogView();
+        const QFontMetrics fm(view->font());
+        const int a = window->catalogMetrics().avgCharWidth;
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(view->positionX(), view->horizontalScrollBar()->maximum());
+        // Where the line ends on screen: right of the left edge, within the viewport.
+        const int lineEnd = a + fm.horizontalAdvance("   " + longLine) - view->positionX() * a;
+        QVERIFY2(lineEnd > 0 && lineEnd <= view->viewport()->width(),
+                 qPrintable(QString("line ends at %1 of %2 (position %3)")
+                                .arg(lineEnd)
+                                .arg(view->viewport()->width())
+                                .arg(view->positionX())));
+        // The last characters are painted: the description colour stands just left of the end.
+        QImage img = view->viewport()->grab().toImage();
+        const QColor ink =
+            CatalogView::toQColor(window->core().settings().Colors[kColorDescriptionLine]);
+        const int h = window->catalogMetrics().lineHeight;
+        QVERIFY(columnHas(img, lineEnd - 3 * a, lineEnd - 1, 7 * h, h, ink));
+
+        // The short entry fits a wide window: no range to scroll.
+        window->resize(1000, 400);
+        QTest::keyClick(window.get(), Qt::Key_PageDown);
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
+
+    void countItemsShowTheLargestCountWhole() {
+        window->resize(900, 300);
+        const QString largest = QString::number(std::numeric_limits<std::int32_t>::max());
+        const QFontMetrics fm(window->StatusBar->font());
+        for (auto [box, item] : {std::pair{0, 1}, {0, 3}, {2, 1}, {2, 3}}) {
+            window->setStatusText(box, item, largest.toStdString());
+            QCOMPARE(window->StatusBar->itemText(box, item), largest);
+            QVERIFY2(
+                window->StatusBar->itemRect(box, item).width() >= fm.horizontalAdvance(largest),
+                qPrintable(QString("item %1,%2").arg(box).arg(item)));
+        }
+    }
+
+    // A checkable menu item ticks itself when chosen; core puts the ticks back: a sort this
+    // version cannot do leaves Standard ticked, and choosing the order shown keeps it ticked.
+    void sortTicksFollowTheOrderShown() {
+        open(writeCatalog("one.cat"));
+        auto ticks = [this] {
+            QString out;
+            for (const char* name : {"actionSortStandard", "actionSortDate", "actionSortFilename",
+                                     "actionSortLibrary"}) {
+                out += window->findChild<QAction*>(name)->isChecked() ? '1' : '0';
+            }
+            return out;
+        };
+        QCOMPARE(ticks(), QString("1000"));
+        answerNextBoxGuarded(QMessageBox::Ok);
+        window->findChild<QAction*>("actionSortDate")->trigger();
+        QCOMPARE(ticks(), QString("1000"));
+        window->findChild<QAction*>("actionSortStandard")->trigger();
+        QCOMPARE(ticks(), QString("1000"));
+    }
+
+    void f1OutsideAMenuOpensTheHelpIndex() {
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        QTRY_VERIFY(window->host().helpWindow() && window->host().helpWindow()->isVisible());
+        QCOMPARE(window->host().helpWindow()->source().fragment(), QString("topic-256"));
+    }
+
+    // On X the second click of a double click comes as a double-click event with no press
+    // before it; it toggles all the same, so the mark ends as it began.
+    void markButtonDoubleClickAsXDeliversItTogglesTwice() {
+        open(writeCatalog("one.cat"));
+        TMarkButton* dl = window->actionBar()->markButton(kCmdMarkDownload);
+        const QPointF at(dl->width() / 2.0, dl->height() / 2.0);
+        auto send = [&](QEvent::Type type) {
+            QMouseEvent e(type, at, dl->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(dl, &e);
+        };
+        send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonRelease);
+        QCOMPARE(window->core().catWindow().State.DownloadCount, 1);
+        send(QEvent::MouseButtonDblClick);
+        send(QEvent::MouseButtonRelease);
+        QCOMPARE(dl->state(), 0);
+        QCOMPARE(window->core().catWindow().State.DownloadCount, 0);
+        QVERIFY(!window->findChild<QAction*>("actionMarkDownload")->isChecked());
     }
 
     void displayShowsNothingWithoutAnEntry() {

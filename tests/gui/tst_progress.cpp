@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
+#include "HelpWindow.h"
 #include "ModalHelper.h"
 #include "ProgressWindow.h"
 #include "QtHost.h"
@@ -194,6 +196,26 @@ private slots:
         QCOMPARE(first->source().fragment(), QString("topic-277"));
         host->closeHelp();
         QVERIFY(!host->helpWindow());
+    }
+
+    // Back and Forward go over the topics seen; Escape closes the window.
+    void helpWindowHasBackForwardAndClosesWithEscape() {
+        QVERIFY(host->openHelp(266));
+        QVERIFY(host->openHelp(277));
+        HelpWindow* frame = host->helpFrame();
+        QVERIFY(frame);
+        QVERIFY(frame->backButton()->isEnabled());
+        QVERIFY(!frame->forwardButton()->isEnabled());
+        QTest::mouseClick(frame->backButton(), Qt::LeftButton);
+        QCOMPARE(host->helpWindow()->source().fragment(), QString("topic-266"));
+        QVERIFY(frame->forwardButton()->isEnabled());
+        QTest::mouseClick(frame->forwardButton(), Qt::LeftButton);
+        QCOMPARE(host->helpWindow()->source().fragment(), QString("topic-277"));
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(host->helpWindow(), Qt::Key_Escape);
+        QVERIFY(!frame->isVisible());
+        host->closeHelp();
     }
 
     void helpBookHasEveryTopic() {

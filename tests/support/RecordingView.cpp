@@ -19,9 +19,9 @@ void RecordingView::setMenuChecked(int command, bool checked) {
     log.push_back("menuChecked:" + std::to_string(command) + ":" + (checked ? "1" : "0"));
 }
 
-void RecordingView::setRecentFileItems(const std::vector<std::string>& texts) {
-    recentItems = texts;
-    log.push_back("recent:" + std::to_string(texts.size()));
+void RecordingView::setRecentFileItems(const std::vector<RecentFileItem>& items) {
+    recentItems = items;
+    log.push_back("recent:" + std::to_string(items.size()));
 }
 
 void RecordingView::focusMainWindow() {

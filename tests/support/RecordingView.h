@@ -17,7 +17,7 @@ public:
     void setTitle(const std::string& text) override;
     void setMenuEnabled(int command, bool enabled) override;
     void setMenuChecked(int command, bool checked) override;
-    void setRecentFileItems(const std::vector<std::string>& texts) override;
+    void setRecentFileItems(const std::vector<RecentFileItem>& items) override;
     void focusMainWindow() override;
     void placeWindow(const WindowPlacement& placement) override;
     WindowPlacement normalPlacement() const override { return placement; }
@@ -50,7 +50,7 @@ public:
     std::map<int, bool> buttonEnabledState;
     std::map<int, bool> buttonDownState;
     std::map<std::pair<int, int>, std::string> statusTexts;
-    std::vector<std::string> recentItems;
+    std::vector<RecentFileItem> recentItems;
     WindowPlacement placement;
     Rgb windowColor = 0xFFFFFF;
     Rgb windowTextColor = 0x000000;

@@ -361,10 +361,10 @@ bool TCatWindow::CanClose() {
         if (reporter.LastAnswer == kAnswerCancel) return false;
         if (reporter.LastAnswer == kAnswerYes) {
             State.SaveBusy = 1;
-            bool available = owner_.sendCommand(kCmdWriteDL);
+            // While this version cannot write requests the command says so in a box; the
+            // close then goes on, so a person who has read that can always leave.
+            owner_.sendCommand(kCmdWriteDL);
             State.SaveBusy = 0;
-            // Without a way to write the request the marks would be lost unasked.
-            if (!available) return false;
         }
     }
     if (State.DeleteCount > 0) {

@@ -1,5 +1,7 @@
 #include "mainwin/TMainWindow.h"
 
+#include <limits>
+
 #include "shell/CommandIds.h"
 #include "shell/MessageCodes.h"
 #include "shell/TextIds.h"
@@ -87,7 +89,8 @@ TMainWindow::TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& f
 
 std::vector<StatusItemLayout> TMainWindow::statusBarLayout() {
     std::string separator = LoadText(kTxtOfSeparator);
-    std::string count = LoadText(kTxtCountSample);
+    // As wide as the largest count a catalog can hold, so no count is ever cut.
+    const std::string count(std::to_string(std::numeric_limits<std::int32_t>::max()).size(), '0');
     std::string zero = LoadText(kTxtZero);
     return {
         {0, 0, LoadText(kTxtCountLabel), 0, LoadText(kTxtCountLabel)},
@@ -186,15 +189,16 @@ void TMainWindow::EnableCatalogCommands(bool enabled) {
 // ---- Recent files ------------------------------------------------------------------------
 
 void TMainWindow::buildRecentMenu() {
-    std::vector<std::string> texts;
+    std::vector<RecentFileItem> items;
     if (!RecentFiles[0].empty()) {
         for (std::size_t n = 0; n < RecentFiles.size(); ++n) {
             if (RecentFiles[n].empty()) continue;
-            texts.push_back("&" + std::to_string(n + 1) + " " + RecentFiles[n]);
+            const int place = static_cast<int>(n);
+            items.push_back({kCmdRecent1 + place, place + 1, RecentFiles[n]});
         }
     }
     setMenuEnabled(kCmdFileList, false);
-    view_.setRecentFileItems(texts);
+    view_.setRecentFileItems(items);
 }
 
 void TMainWindow::AddRecentFile() {
@@ -227,6 +231,26 @@ bool TMainWindow::dispatchHelp(int command) {
 }
 
 bool TMainWindow::dispatch(int command) {
+    const bool done = dispatchCommand(command);
+    showCheckMark(command, done);
+    return done;
+}
+
+// A checkable menu item flips its own tick when chosen, before the command runs; only the
+// item chosen flips. Whatever the command then did, the ticks shown are core's: the sort
+// items always follow the order shown (refused, already shown, or sorted), and a mark item
+// that did not run gets its tick back (one that ran has shown its own).
+void TMainWindow::showCheckMark(int command, bool done) {
+    if (command >= kCmdSortStandard && command <= kCmdSortLibrary) {
+        for (int order = 0; order <= kCmdSortLibrary - kCmdSortStandard; ++order) {
+            setMenuChecked(kCmdSortStandard + order, order == catWindow_.State.SortOrder);
+        }
+    } else if (!done && (command == kCmdMarkDownload || command == kCmdMarkDelete)) {
+        view_.setMenuChecked(command, isChecked(command));
+    }
+}
+
+bool TMainWindow::dispatchCommand(int command) {
     bool help = HelpMode == 1;
     HelpMode = 0;
     if (int topic = alwaysTopic(command)) {

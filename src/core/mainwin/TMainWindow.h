@@ -117,6 +117,8 @@ public:
     // LastAnswer lives in the reporter: reporter().LastAnswer.
 
 private:
+    bool dispatchCommand(int command);
+    void showCheckMark(int command, bool done);
     bool runCommand(int command);
     void open();
     void save();

@@ -32,6 +32,11 @@ FileOkResult ResolveFileText(const std::string& typed, const std::string& curren
     FileOkResult result;
     if (typed.empty() || typed.find('\0') != std::string::npos) return result;
     std::string full = typed.front() == '/' ? typed : currentDir + "/" + typed;
+    if (typed == "~" || typed.starts_with("~/")) {
+        const std::string home = fs.homeDirectory();
+        if (home.empty() || home.front() != '/') return result;
+        full = home + typed.substr(1);
+    }
 
     if (full.back() == '/') {
         std::string dir = normal(full);
@@ -98,6 +103,10 @@ FileOkResult FileSaveAsOk(const std::string& typed, const std::string& currentDi
                                  MsgButtons::YesNo, MsgIcon::Question);
     if (answer != kIdYes) result.action = FileOkAction::StayOpen;
     return result;
+}
+
+bool ListedInDialog(const std::string& name) {
+    return !name.empty() && (name.front() != '.' || name == "..");
 }
 
 bool MatchesMask(const std::string& name, const std::string& mask) {

@@ -25,7 +25,8 @@ struct FileOkResult {
 
 // The common check of both dialogs: a text ending in "/", a text whose last part holds "*" or
 // "?", and a text naming a directory change the listed directory (and mask); anything else
-// becomes a full path relative to currentDir. Paths keep their case.
+// becomes a full path relative to currentDir. "~" alone or before a "/" is the home
+// directory, as in the shell ("~user" is not expanded). Paths keep their case.
 FileOkResult ResolveFileText(const std::string& typed, const std::string& currentDir,
                              const std::string& currentMask, FileSystem& fs);
 
@@ -43,6 +44,11 @@ FileOkResult FileSaveAsOk(const std::string& typed, const std::string& currentDi
 // Reports a file that is not there with the MS-DOS error code that opening it gives: 2 for
 // a missing file, 3 when its directory is missing too, and so on.
 void ReportMissingFile(FileSystem& fs, MessageReporter& reporter, const std::string& path);
+
+// Whether the dialogs list a file or directory of this name. Hidden entries (a leading ".")
+// are listed neither as files nor as directories, as the desktop's own dialogs do; typing the
+// name reaches them all the same. ".." is listed: it is the way up.
+bool ListedInDialog(const std::string& name);
 
 // Whether a file name matches a mask of "*" and "?" wildcards. Case is ignored, since
 // catalogs copied from DOS are often named in capitals.

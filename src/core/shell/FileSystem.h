@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace shelvo {
@@ -47,6 +48,13 @@ public:
                            Handle& out) = 0;
     // fsync of a directory, after a rename into it.
     virtual int syncDirectory(const std::string& dir) = 0;
+
+    // The user's home directory ("~" in a typed name); empty when none is known. The
+    // environment says it, as it does for the shell.
+    virtual std::string homeDirectory() {
+        const char* home = std::getenv("HOME");
+        return home ? home : "";
+    }
 
     virtual std::string currentDirectory() = 0;
     virtual int changeDirectory(const std::string& dir) = 0;

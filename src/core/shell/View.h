@@ -19,6 +19,16 @@ struct WindowPlacement {
     int height = 300;
 };
 
+// One recent-file item of the File menu: the command it runs, the place number it shows as
+// its mnemonic (1 to 4) and the path as stored.
+struct RecentFileItem {
+    int command = 0;
+    int number = 0;
+    std::string path;
+
+    bool operator==(const RecentFileItem&) const = default;
+};
+
 // Colours are 0x00BBGGRR: low byte red, then green, then blue.
 using Rgb = unsigned;
 
@@ -33,9 +43,9 @@ public:
     virtual void setTitle(const std::string& text) = 0;
     virtual void setMenuEnabled(int command, bool enabled) = 0;
     virtual void setMenuChecked(int command, bool checked) = 0;
-    // The recent-file items in place of the grayed "File List": texts such as "&1 path",
-    // commands 24311 upwards. An empty list shows the grayed "File List" item.
-    virtual void setRecentFileItems(const std::vector<std::string>& texts) = 0;
+    // The recent-file items in place of the grayed "File List", in menu order. An empty list
+    // shows the grayed "File List" item.
+    virtual void setRecentFileItems(const std::vector<RecentFileItem>& items) = 0;
     virtual void focusMainWindow() = 0;
     virtual void placeWindow(const WindowPlacement& placement) = 0;
     // The last normal placement: moves while minimised or maximised do not count.

@@ -201,10 +201,11 @@ TEST_F(CloseCheckTest, DownloadMarksAnswered) {
     h.host.answerNext(kIdNo);
     EXPECT_TRUE(h.cat().CanClose());
 
-    // Yes without a request writer: the user hears why, and the marks are not dropped.
+    // Yes without a request writer: the user hears why, and the close goes on, so the
+    // program can always be left.
     h.host.boxes.clear();
     h.host.answerNext(kIdYes);
-    EXPECT_FALSE(h.cat().CanClose());
+    EXPECT_TRUE(h.cat().CanClose());
     EXPECT_EQ(boxCodes(), (std::vector<std::string>{"727", "plain"}));
 
     std::int16_t busy = 0;
@@ -216,6 +217,26 @@ TEST_F(CloseCheckTest, DownloadMarksAnswered) {
     EXPECT_TRUE(h.cat().CanClose());
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(busy, 1);
+    EXPECT_EQ(h.state().SaveBusy, 0);
+}
+
+// Yes to the download question while requests cannot be written: after the box that says
+// so, the delete question still comes, and its answer decides.
+TEST_F(CloseCheckTest, UnavailableRequestWritingGoesOnToTheDeleteQuestion) {
+    h.main.dispatch(kCmdMarkDownload);
+    h.main.dispatch(kCmdMarkDelete);
+    h.host.answerNext(kIdYes);     // 727
+    h.host.answerNext(kIdOk);      // not available
+    h.host.answerNext(kIdCancel);  // 693
+    EXPECT_FALSE(h.cat().CanClose());
+    EXPECT_EQ(boxCodes(), (std::vector<std::string>{"727", "plain", "693"}));
+
+    h.host.boxes.clear();
+    h.host.answerNext(kIdYes);
+    h.host.answerNext(kIdOk);
+    h.host.answerNext(kIdNo);
+    EXPECT_TRUE(h.cat().CanClose());
+    EXPECT_EQ(boxCodes(), (std::vector<std::string>{"727", "plain", "693"}));
     EXPECT_EQ(h.state().SaveBusy, 0);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "MainWindowHarness.h"
@@ -58,6 +59,51 @@ TEST_F(FileDialogLogicTest, CommonCheckTurnsMasksAndDirectoriesIntoRefreshes) {
     FileOkResult r = ResolveFileText(dir.file("IBMNET.CAT"), "/somewhere/else", "*.cat", fs);
     EXPECT_EQ(r.action, FileOkAction::Accept);
     EXPECT_EQ(r.path, dir.file("IBMNET.CAT"));
+}
+
+// "~" is the home directory as in the shell; "~user" and a "~" inside a name are names.
+TEST_F(FileDialogLogicTest, TildeMeansTheHomeDirectory) {
+    const char* old = std::getenv("HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("HOME", dir.file("Sub").c_str(), 1);
+    dir.write("Sub/home.cat", "x");
+    struct Case {
+        std::string typed;
+        FileOkAction action;
+        std::string where;  // the directory listed, or the path accepted
+    };
+    const Case cases[] = {
+        {"~", FileOkAction::Refresh, dir.file("Sub")},
+        {"~/", FileOkAction::Refresh, dir.file("Sub")},
+        {"~/*.lbr", FileOkAction::Refresh, dir.file("Sub")},
+        {"~/home.cat", FileOkAction::Accept, dir.file("Sub/home.cat")},
+        {"~/../IBMNET.CAT", FileOkAction::Accept, dir.file("IBMNET.CAT")},
+        {"~other", FileOkAction::Accept, dir.file("~other")},
+        {"a~/b", FileOkAction::Accept, dir.file("a~/b")},
+    };
+    for (const Case& c : cases) {
+        FileOkResult r = ResolveFileText(c.typed, dir.path(), "*.cat", fs);
+        EXPECT_EQ(r.action, c.action) << c.typed;
+        EXPECT_EQ(c.action == FileOkAction::Accept ? r.path : r.directory, c.where) << c.typed;
+    }
+    ::setenv("HOME", "", 1);
+    EXPECT_EQ(ResolveFileText("~/home.cat", dir.path(), "*.cat", fs).action, FileOkAction::Invalid);
+    if (old) {
+        ::setenv("HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
+}
+
+TEST(FileDialogListingTest, HiddenFilesAndDirectoriesAreTreatedAlike) {
+    struct Case {
+        const char* name;
+        bool listed;
+    };
+    const Case cases[] = {{"ibmnet.cat", true}, {".ibmnet.cat", false}, {".config", false},
+                          {"..", true},         {".", false},           {"a.b", true},
+                          {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(ListedInDialog(c.name), c.listed) << c.name;
 }
 
 TEST_F(FileDialogLogicTest, OpenAcceptsAnExistingFileKeepingItsCase) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "MainWindowHarness.h"
@@ -40,11 +41,27 @@ TEST(StartUpTest, ShowsTheInitialStateWithEverythingCatalogGrayed) {
     EXPECT_EQ(h.view.placement.width, 600);
 }
 
+// The count and session items are sized by their sample: every count a catalog can hold
+// (32-bit) fits, not only the four digits of old.
+TEST(StartUpTest, CountItemsFitTheLargestCount) {
+    const std::string largest = std::to_string(std::numeric_limits<std::int32_t>::max());
+    int counted = 0;
+    for (const StatusItemLayout& item : TMainWindow::statusBarLayout()) {
+        if ((item.box != 0 && item.box != 2) || (item.item != 1 && item.item != 3)) continue;
+        ++counted;
+        EXPECT_GE(item.sample.size(), largest.size()) << item.box << "," << item.item;
+        EXPECT_EQ(item.sample.find_first_not_of('0'), std::string::npos) << item.sample;
+    }
+    EXPECT_EQ(counted, 4);
+}
+
 TEST(StartUpTest, RecentFilesAndCatalogDirectoryComeFromTheSettings) {
     TempDir store;
     Harness h("[Startup]\nCatPath=" + store.path() +
               "\n[Recent File List]\nFile1=/x/One.cat\nFile2=/x/two.cat\n");
-    EXPECT_EQ(h.view.recentItems, (std::vector<std::string>{"&1 /x/One.cat", "&2 /x/two.cat"}));
+    EXPECT_EQ(h.view.recentItems,
+              (std::vector<RecentFileItem>{{kCmdRecent1, 1, "/x/One.cat"},
+                                           {kCmdRecent1 + 1, 2, "/x/two.cat"}}));
     EXPECT_EQ(std::filesystem::current_path().string(), store.path());
 }
 
@@ -96,7 +113,7 @@ TEST(RecentFilesTest, ListFollowsOpensAndReopens) {
 
     h.open(p1);
     EXPECT_EQ(places(), (std::vector<std::string>{p1, "", "", ""}));
-    EXPECT_EQ(h.view.recentItems, (std::vector<std::string>{"&1 " + p1}));
+    EXPECT_EQ(h.view.recentItems, (std::vector<RecentFileItem>{{kCmdRecent1, 1, p1}}));
     h.open(p2);
     h.open(p3);
     EXPECT_EQ(places(), (std::vector<std::string>{p3, p2, p1, ""}));
@@ -108,8 +125,10 @@ TEST(RecentFilesTest, ListFollowsOpensAndReopens) {
     h.main.dispatch(kCmdRecent1 + 2);
     EXPECT_EQ(h.main.CurrentFile, p3);
     EXPECT_EQ(places(), (std::vector<std::string>{p3, p5, p4, p2}));
-    EXPECT_EQ(h.view.recentItems,
-              (std::vector<std::string>{"&1 " + p3, "&2 " + p5, "&3 " + p4, "&4 " + p2}));
+    EXPECT_EQ(h.view.recentItems, (std::vector<RecentFileItem>{{kCmdRecent1, 1, p3},
+                                                               {kCmdRecent1 + 1, 2, p5},
+                                                               {kCmdRecent1 + 2, 3, p4},
+                                                               {kCmdRecent1 + 3, 4, p2}}));
     // Case is kept and compared exactly: paths differing only in case are two places.
     EXPECT_NE(p3.find("Three.CAT"), std::string::npos);
 }
@@ -348,6 +367,46 @@ TEST_F(FileCommandTest, MissingFeaturesSayTheyAreNotAvailable) {
     h.host.boxes.clear();
     EXPECT_TRUE(h.main.dispatch(kCmdSortStandard));
     EXPECT_TRUE(h.host.boxes.empty());
+}
+
+// A checkable menu item flips its own tick when chosen, before core sees the command. After
+// every dispatch the ticks are core's again, whatever the command did: refused, already
+// shown, or run.
+TEST_F(FileCommandTest, CheckMarksComeFromCoreAfterEveryDispatch) {
+    struct Step {
+        int command;
+        const char* what;
+    };
+    const Step steps[] = {
+        {kCmdSortDate, "a sort this version cannot do"},
+        {kCmdSortStandard, "the order already shown"},
+        {kCmdSortLibrary, "another sort it cannot do"},
+        {kCmdMarkDelete, "a mark set"},
+        {kCmdMarkDelete, "the mark taken off"},
+    };
+    h.main.dispatch(kCmdMarkDownload);
+    for (const Step& step : steps) {
+        // What the menu does on its own when the item is chosen.
+        h.view.menuCheckedState[step.command] = !h.view.menuCheckedState[step.command];
+        h.main.dispatch(step.command);
+        for (int order = 0; order < 4; ++order) {
+            EXPECT_EQ(h.view.menuChecked(kCmdSortStandard + order), order == h.state().SortOrder)
+                << step.what << ", order " << order;
+        }
+        EXPECT_EQ(h.view.menuChecked(kCmdMarkDelete), h.main.isChecked(kCmdMarkDelete))
+            << step.what;
+        EXPECT_EQ(h.view.menuChecked(kCmdMarkDownload), h.main.isChecked(kCmdMarkDownload))
+            << step.what;
+    }
+    EXPECT_EQ(h.state().SortOrder, 0);
+    EXPECT_FALSE(h.main.isChecked(kCmdMarkDelete));
+    EXPECT_TRUE(h.main.isChecked(kCmdMarkDownload));
+
+    // A mark item chosen in help mode only shows its topic; its tick is core's again.
+    h.view.menuCheckedState[kCmdMarkDownload] = false;
+    EXPECT_FALSE(h.main.dispatchHelp(kCmdMarkDownload));
+    EXPECT_TRUE(h.view.menuChecked(kCmdMarkDownload));
+    EXPECT_TRUE(h.main.isChecked(kCmdMarkDownload));
 }
 
 TEST_F(FileCommandTest, AboutRunsTheDialogAndReportsWhenItCannot) {

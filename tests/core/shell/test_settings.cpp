@@ -29,7 +29,7 @@ public:
     void setTitle(const std::string&) override {}
     void setMenuEnabled(int, bool) override {}
     void setMenuChecked(int, bool) override {}
-    void setRecentFileItems(const std::vector<std::string>&) override {}
+    void setRecentFileItems(const std::vector<RecentFileItem>&) override {}
     void focusMainWindow() override {}
     void placeWindow(const WindowPlacement& p) override { placed.push_back(p); }
     WindowPlacement normalPlacement() const override { return normal; }

@@ -16,21 +16,27 @@ FileDialogBase::FileDialogBase(QWidget* parent, const QString& caption, bool wit
                                const std::string& startDir, const std::string& mask, Host& host)
     : QDialog(parent), host_(host), dir_(startDir), mask_(mask) {
     setWindowTitle(caption);
-    auto* grid = new QGridLayout;
+    // Each box right after its label; the lists below, apart, so a wide list never pushes
+    // a box away from its label.
+    auto* fields = new QGridLayout;
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("fileName"));
-    name_->setMaxLength(79);
+    // As long a path as the command line and the recent files take.
+    name_->setMaxLength(kMaxTypedName);
     auto* nameLabel = new QLabel(tr("File&name:"), this);
+    nameLabel->setObjectName(QStringLiteral("fileNameLabel"));
     nameLabel->setBuddy(name_);
     dirText_ = new QLabel(this);
     dirText_->setObjectName(QStringLiteral("directoryText"));
     dirText_->setTextFormat(Qt::PlainText);
     dirText_->setMinimumWidth(220);
-    grid->addWidget(nameLabel, 0, 0);
-    grid->addWidget(name_, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("Directory:"), this), 1, 0);
-    grid->addWidget(dirText_, 1, 1, 1, 2);
+    fields->addWidget(nameLabel, 0, 0);
+    fields->addWidget(name_, 0, 1);
+    fields->addWidget(new QLabel(tr("Directory:"), this), 1, 0);
+    fields->addWidget(dirText_, 1, 1);
+    fields->setColumnStretch(1, 1);
 
+    auto* grid = new QGridLayout;
     dirs_ = new QListWidget(this);
     dirs_->setObjectName(QStringLiteral("directoryList"));
     auto* dirsLabel = new QLabel(tr("&Directories:"), this);
@@ -41,19 +47,23 @@ FileDialogBase::FileDialogBase(QWidget* parent, const QString& caption, bool wit
         files_->setObjectName(QStringLiteral("fileList"));
         auto* filesLabel = new QLabel(tr("&Files:"), this);
         filesLabel->setBuddy(files_);
-        grid->addWidget(filesLabel, 2, 0, 1, 2);
-        grid->addWidget(files_, 3, 0, 1, 2);
-        col = 2;
+        grid->addWidget(filesLabel, 0, 0);
+        grid->addWidget(files_, 1, 0);
+        col = 1;
         connect(files_, &QListWidget::itemClicked, this, &FileDialogBase::fileClicked);
         connect(files_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
             fileClicked(item);
             okPressed();
         });
     }
-    grid->addWidget(dirsLabel, 2, col);
-    grid->addWidget(dirs_, 3, col);
+    grid->addWidget(dirsLabel, 0, col);
+    grid->addWidget(dirs_, 1, col);
     connect(dirs_, &QListWidget::itemClicked, this, &FileDialogBase::dirClicked);
     connect(dirs_, &QListWidget::itemActivated, this, &FileDialogBase::dirActivated);
+
+    auto* form = new QVBoxLayout;
+    form->addLayout(fields);
+    form->addLayout(grid, 1);
 
     auto* buttons = new QVBoxLayout;
     ok_ = new QPushButton(tr("OK"), this);
@@ -73,7 +83,7 @@ FileDialogBase::FileDialogBase(QWidget* parent, const QString& caption, bool wit
     line->setFrameShadow(QFrame::Sunken);
 
     auto* top = new QHBoxLayout(this);
-    top->addLayout(grid, 1);
+    top->addLayout(form, 1);
     top->addWidget(line);
     top->addLayout(buttons);
 
@@ -94,18 +104,24 @@ FileDialogBase::FileDialogBase(QWidget* parent, const QString& caption, bool wit
 void FileDialogBase::relist() {
     QDir dir(fromFileName(dir_));
     dirText_->setText(QDir::toNativeSeparators(dir.absolutePath()));
+    // Hidden or not is core's rule, the same for files and directories; the listing asks
+    // for every entry so that rule alone decides.
     if (files_) {
         files_->clear();
         const QStringList names =
             dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
         for (const QString& n : names) {
-            if (MatchesMask(toFileName(n), mask_)) files_->addItem(n);
+            const std::string name = toFileName(n);
+            if (ListedInDialog(name) && MatchesMask(name, mask_)) files_->addItem(n);
         }
     }
     dirs_->clear();
-    QStringList subdirs = dir.entryList(QDir::Dirs | QDir::NoDot, QDir::Name | QDir::IgnoreCase);
+    QStringList subdirs =
+        dir.entryList(QDir::Dirs | QDir::NoDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     if (dir.isRoot()) subdirs.removeAll(QStringLiteral(".."));
-    for (const QString& d : subdirs) dirs_->addItem(QStringLiteral("[%1]").arg(d));
+    for (const QString& d : subdirs) {
+        if (ListedInDialog(toFileName(d))) dirs_->addItem(QStringLiteral("[%1]").arg(d));
+    }
 }
 
 void FileDialogBase::showListing() {

@@ -20,6 +20,9 @@ namespace shelvo {
 class FileDialogBase : public QDialog {
     Q_OBJECT
 public:
+    // The longest text the name box takes: far beyond any path this system opens.
+    static constexpr int kMaxTypedName = 4096;
+
     // Lists startDir with the mask; a mask that lists nothing usable falls back to "*.*".
     FileDialogBase(QWidget* parent, const QString& caption, bool withFileList,
                    const std::string& startDir, const std::string& mask, Host& host);

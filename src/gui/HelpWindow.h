@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+class QToolButton;
+
+namespace shelvo {
+
+// The help book's window: Back and Forward over the pages and topics seen, the book below.
+// Escape closes it, as it closes the desktop's other small windows. A window of its own, not
+// a child of the main window, so it stays usable while a dialog is open.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    HelpWindow();
+
+    QTextBrowser* browser() const { return browser_; }
+    QToolButton* backButton() const { return back_; }
+    QToolButton* forwardButton() const { return forward_; }
+
+private:
+    QTextBrowser* browser_;
+    QToolButton* back_;
+    QToolButton* forward_;
+};
+
+}  // namespace shelvo

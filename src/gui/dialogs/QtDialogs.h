@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "shell/Dialogs.h"
+#include "shell/FileSystem.h"
+#include "shell/Host.h"
+#include "shell/Messages.h"
+
+namespace shelvo {
+
+// The modal dialogs core runs, as Qt windows over one owner (the main window): each run
+// builds its dialog from the exchange record, shows it modally and writes the answer back.
+// Every dialog of the program is reached through here, so the main window keeps only its
+// menus, keys and the View.
+class QtDialogs : public Dialogs {
+public:
+    QtDialogs(QWidget* owner, FileSystem& fs, Host& host);
+
+    // The reporter lives in core, which is made after this layer (core takes the dialogs at
+    // construction); it must be set before the first dialog runs.
+    void setReporter(MessageReporter& reporter) { reporter_ = &reporter; }
+
+    DialogResult runFileOpen(FileOpenRecord& record) override;
+    DialogResult runFileSaveAs(FileSaveAsRecord& record) override;
+    DialogResult runAbout() override;
+
+private:
+    QPointer<QWidget> owner_;
+    FileSystem& fs_;
+    Host& host_;
+    MessageReporter* reporter_ = nullptr;
+};
+
+}  // namespace shelvo
