@@ -78,6 +78,10 @@ MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
         }
         StatusBar->AddItem(item.box, item.item, fromProgramText(item.sample), item.alignment, 0,
                            fromProgramText(item.initial));
+        if (!item.sample.empty() &&
+            item.sample.find_first_not_of("0123456789") == std::string::npos) {
+            countItems_.insert({item.box, item.item});
+        }
     }
 
     buildMenu();
@@ -295,7 +299,11 @@ void MainWindow::setStatusText(int box, int item, const std::string& text) {
     std::string& shown = statusBytes_[{box, item}];
     if (shown == text && !shown.empty()) return;
     shown = text;
-    StatusBar->SetItemText(box, item, fromProgramText(text));
+    const QString shownText = fromProgramText(text);
+    // A count of more digits than the sample (a catalog of 10,000 entries and more) widens
+    // its item rather than being cut.
+    if (countItems_.count({box, item})) StatusBar->WidenItemFor(box, item, shownText);
+    StatusBar->SetItemText(box, item, shownText);
 }
 
 void MainWindow::repaintCatalog(bool) {

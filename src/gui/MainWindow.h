@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +93,8 @@ private:
     std::map<int, QAction*> keyActions_;
     std::vector<QAction*> recent_;
     std::map<std::pair<int, int>, std::string> statusBytes_;
+    // The status items whose sample is a number: they show counts.
+    std::set<std::pair<int, int>> countItems_;
     WindowPlacement normal_;
 };
 

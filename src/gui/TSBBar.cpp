@@ -70,6 +70,14 @@ void TSBBar::SetItemText(int boxIndex, int item, const QString& text) {
     if (b && b->SetItemText(item, text)) update(itemRect(boxIndex, item));
 }
 
+void TSBBar::WidenItemFor(int boxIndex, int item, const QString& text) {
+    TSBBox* b = box(boxIndex);
+    if (b && b->WidenItem(item, fontMetrics().horizontalAdvance(text))) {
+        layoutBoxes();
+        update();
+    }
+}
+
 QString TSBBar::itemText(int boxIndex, int item) const {
     TSBBox* b = box(boxIndex);
     TSBStatic* it = b ? b->item(item) : nullptr;

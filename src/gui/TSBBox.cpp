@@ -21,6 +21,14 @@ TSBStatic* TSBBox::AddItem(int index, const QString& sample, int alignment, cons
     return Items[index].get();
 }
 
+bool TSBBox::WidenItem(int index, int newWidth) {
+    TSBStatic* it = item(index);
+    if (!it || newWidth <= it->width) return false;
+    width += newWidth - it->width;
+    it->width = newWidth;
+    return true;
+}
+
 bool TSBBox::SetItemText(int index, const QString& text) {
     TSBStatic* it = item(index);
     return it && it->SetText(text);

@@ -23,6 +23,8 @@ public:
                        const QFontMetrics& metrics);
     // True when the item's text changed (and so needs repainting).
     bool SetItemText(int index, const QString& text);
+    // Makes the item (and the box) at least width wide; true when it grew.
+    bool WidenItem(int index, int width);
     int GetWidth() const { return width; }
     TSBStatic* item(int index) const;
 

@@ -205,25 +205,25 @@ xdotool key Delete
 after_delete="$(wait_change "$after_session")"
 [ "$after_session" != "$after_delete" ] || fail "Delete changed nothing on screen"
 shot "05-marked-both"
-# A real double click on the Download mark button, whose caption is in the download colour
-# while the mark is set. The X server delivers the second click as a double-click event with
-# no press of its own; each click toggles, so the mark ends as it began. A single click first
-# shows the button is hit at all. The pointer leaves at once, so no tool tip covers the window.
-read -r bx by < <(find_colour "0,255,127")
-[ -n "${bx:-}" ] || fail "the Download mark button's caption is not on screen"
+# A real double click on the Delete mark button, whose caption is in the delete colour while
+# the mark is set. The X server delivers the second click as a double-click event with no
+# press of its own; each click toggles, so the mark ends as it began. Single clicks first show
+# the button is hit at all. The pointer leaves at once, so no tool tip covers the window.
+read -r bx by < <(find_colour "255,0,0")
+[ -n "${bx:-}" ] || fail "the Delete mark button's caption is not on screen"
 away="mousemove --window $wid 200 150"
 xdotool mousemove --window "$wid" "$bx" "$by" click 1 $away
 after_click="$(wait_change "$after_delete")"
-[ "$after_click" != "$after_delete" ] || fail "a click on the Download mark button changed nothing"
+[ "$after_click" != "$after_delete" ] || fail "a click on the Delete mark button changed nothing"
 xdotool mousemove --window "$wid" "$bx" "$by" click 1 $away
 after_back="$(wait_change "$after_click")"
-[ "$after_back" = "$after_delete" ] || fail "a second click did not put the Download mark back"
+[ "$after_back" = "$after_delete" ] || fail "a second click did not put the Delete mark back"
 xdotool mousemove --window "$wid" "$bx" "$by" click --repeat 2 --delay 120 1 $away
 sleep 1
 after_double="$(window_sum)"
 shot "05b-after-double-click"
 [ "$after_double" = "$after_delete" ] ||
-    fail "a double click on the Download mark button did not end with the mark as it was"
+    fail "a double click on the Delete mark button did not end with the mark as it was"
 
 xdotool key alt+f
 sleep 0.3

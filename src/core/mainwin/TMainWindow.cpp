@@ -1,7 +1,5 @@
 #include "mainwin/TMainWindow.h"
 
-#include <limits>
-
 #include "shell/CommandIds.h"
 #include "shell/MessageCodes.h"
 #include "shell/TextIds.h"
@@ -89,8 +87,7 @@ TMainWindow::TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& f
 
 std::vector<StatusItemLayout> TMainWindow::statusBarLayout() {
     std::string separator = LoadText(kTxtOfSeparator);
-    // As wide as the largest count a catalog can hold, so no count is ever cut.
-    const std::string count(std::to_string(std::numeric_limits<std::int32_t>::max()).size(), '0');
+    std::string count = LoadText(kTxtCountSample);
     std::string zero = LoadText(kTxtZero);
     return {
         {0, 0, LoadText(kTxtCountLabel), 0, LoadText(kTxtCountLabel)},

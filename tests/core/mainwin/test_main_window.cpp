@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <limits>
 #include <sstream>
 
 #include "MainWindowHarness.h"
@@ -39,20 +38,6 @@ TEST(StartUpTest, ShowsTheInitialStateWithEverythingCatalogGrayed) {
     // Window settings are read before the start-up settings: the placement comes first.
     EXPECT_EQ(h.view.log.front(), "place");
     EXPECT_EQ(h.view.placement.width, 600);
-}
-
-// The count and session items are sized by their sample: every count a catalog can hold
-// (32-bit) fits, not only the four digits of old.
-TEST(StartUpTest, CountItemsFitTheLargestCount) {
-    const std::string largest = std::to_string(std::numeric_limits<std::int32_t>::max());
-    int counted = 0;
-    for (const StatusItemLayout& item : TMainWindow::statusBarLayout()) {
-        if ((item.box != 0 && item.box != 2) || (item.item != 1 && item.item != 3)) continue;
-        ++counted;
-        EXPECT_GE(item.sample.size(), largest.size()) << item.box << "," << item.item;
-        EXPECT_EQ(item.sample.find_first_not_of('0'), std::string::npos) << item.sample;
-    }
-    EXPECT_EQ(counted, 4);
 }
 
 TEST(StartUpTest, RecentFilesAndCatalogDirectoryComeFromTheSettings) {
