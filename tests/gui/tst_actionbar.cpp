@@ -199,7 +199,7 @@ private slots:
             const char* name;
         } cases[] = {
             {kCmdFirstEntry, "First entry"},   {kCmdPrevSession, "Previous session"},
-            {kCmdPageUp, "Previous entry"},    {kCmdPageDown, "Next entry"},
+            {kCmdPageUp, "Previous page"},     {kCmdPageDown, "Next page"},
             {kCmdNextSession, "Next session"}, {kCmdLastEntry, "Last entry"},
         };
         for (const auto& c : cases) {
