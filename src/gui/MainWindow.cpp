@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 #include "CatalogView.h"
@@ -12,6 +13,7 @@
 #include "TSBBar.h"
 #include "shell/CommandIds.h"
 #include "shell/Messages.h"
+#include "shell/Settings.h"
 #include "shell/TextIds.h"
 
 namespace shelvo {
@@ -129,7 +131,7 @@ void MainWindow::buildMenu() {
     fileMenu_->addSeparator();
     addItem(fileMenu_, "&Write D/L File", kCmdWriteDL, "actionWriteDL");
     fileMenu_->addSeparator();
-    fileList_ = addItem(fileMenu_, LoadText(kTxtFileList), kCmdFileList, "actionFileList");
+    fileList_ = addItem(fileMenu_, LoadText(kTxtFileList).c_str(), kCmdFileList, "actionFileList");
     fileList_->setEnabled(false);
     fileMenu_->addSeparator();
     addItem(fileMenu_, "E&xit", kCmdExit, "actionExit");
@@ -253,7 +255,16 @@ void MainWindow::focusMainWindow() {
 // The place is the frame's top-left corner; the size is the window's own, without the
 // frame. A window manager reports the frame only some time after the window is shown, so a
 // size with the frame would grow by the frame at every start.
-void MainWindow::placeWindow(const WindowPlacement& p) {
+void MainWindow::placeWindow(const WindowPlacement& stored) {
+    // Kept on the screen it names (or the primary one) and within what that screen offers.
+    QScreen* screen = QGuiApplication::screenAt(QPoint(stored.left, stored.top));
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    WindowPlacement p = stored;
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        p = FitPlacement(stored, {area.x(), area.y(), area.width(), area.height()}, minimumWidth(),
+                         minimumHeight());
+    }
     move(p.left, p.top);
     resize(std::max(p.width, minimumWidth()), std::max(p.height, minimumHeight()));
     rememberPlacement();

@@ -2,22 +2,14 @@
 
 #include <QStringDecoder>
 
+#include "shell/CodePage.h"
+
 namespace shelvo {
 
 namespace {
-// The 0x80 to 0x9F row of Windows-1252; 0 where the code page leaves a byte undefined.
-constexpr char16_t kHighRow[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 QChar fromProgramByte(unsigned char c) {
     if (c == '\r') return QChar('\n');
-    if (c >= 0x80 && c < 0xA0) {
-        const char16_t u = kHighRow[c - 0x80];
-        return QChar(u ? u : c);
-    }
-    return QChar(c);
+    return QChar(static_cast<char16_t>(Cp1252ToUnicode(c)));
 }
 }  // namespace
 
@@ -67,17 +59,10 @@ std::string toProgramText(const QString& text) {
     out.reserve(static_cast<size_t>(text.size()));
     for (QChar qc : text) {
         char16_t u = qc.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += static_cast<char>(u);
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kHighRow[i] == u && u != 0) mapped = static_cast<char>(0x80 + i);
-        }
         // The five bytes the code page leaves undefined are shown as themselves; they go back
         // as themselves too.
-        if (u >= 0x80 && u < 0xA0 && kHighRow[u - 0x80] == 0) mapped = static_cast<char>(u);
+        unsigned char byte = 0;
+        const char mapped = UnicodeToCp1252(u, byte) ? static_cast<char>(byte) : '?';
         out += mapped;
     }
     return out;

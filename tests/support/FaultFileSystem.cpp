@@ -6,7 +6,7 @@ namespace {
 constexpr int kWriteFault = 29;
 }
 
-static_assert(static_cast<std::size_t>(FaultFileSystem::Op::KeepPermissions) + 1 ==
+static_assert(static_cast<std::size_t>(FaultFileSystem::Op::RemoveIfAbandoned) + 1 ==
                   FaultFileSystem::kOpCount,
               "kOpCount counts every kind of call");
 
@@ -114,6 +114,24 @@ int FaultFileSystem::syncDirectory(const std::string& dir) {
 int FaultFileSystem::keepPermissions(const std::string& original, Handle h) {
     if (const Fault* f = next(Op::KeepPermissions)) return f->code;
     return inner_.keepPermissions(original, h);
+}
+
+int FaultFileSystem::status(const std::string& path, FileStatus& out) {
+    if (const Fault* f = next(Op::Status)) {
+        out = FileStatus{};
+        return f->code;
+    }
+    return inner_.status(path, out);
+}
+
+int FaultFileSystem::createDirectories(const std::string& dir) {
+    if (const Fault* f = next(Op::CreateDirectories)) return f->code;
+    return inner_.createDirectories(dir);
+}
+
+int FaultFileSystem::removeIfAbandoned(const std::string& path, std::int64_t minAgeSeconds) {
+    if (const Fault* f = next(Op::RemoveIfAbandoned)) return f->code;
+    return inner_.removeIfAbandoned(path, minAgeSeconds);
 }
 
 int FaultFileSystem::changeDirectory(const std::string& dir) {

@@ -32,8 +32,11 @@ public:
         SyncDirectory,
         ChangeDirectory,
         KeepPermissions,
+        Status,
+        CreateDirectories,
+        RemoveIfAbandoned,
     };
-    static constexpr std::size_t kOpCount = 14;
+    static constexpr std::size_t kOpCount = 17;
 
     explicit FaultFileSystem(FileSystem& inner = realFileSystem()) : inner_(inner) {}
 
@@ -60,6 +63,12 @@ public:
     int remove(const std::string& path) override;
     bool exists(const std::string& path) override { return inner_.exists(path); }
     bool isDirectory(const std::string& path) override { return inner_.isDirectory(path); }
+    int status(const std::string& path, FileStatus& out) override;
+    int createDirectories(const std::string& dir) override;
+    std::vector<std::string> listDirectory(const std::string& dir) override {
+        return inner_.listDirectory(dir);
+    }
+    int removeIfAbandoned(const std::string& path, std::int64_t minAgeSeconds) override;
     int writable(const std::string& path) override;
     int createTemp(const std::string& dir, const std::string& prefix, std::string& path,
                    Handle& out) override;

@@ -487,15 +487,9 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
 
     // The name is kept absolute: opening makes the catalog's directory current, after which
     // a relative name would point elsewhere, and Save or a recent-file entry would miss it.
-    std::string name = fileName;
-    if (!name.empty() && name.front() != '/') {
-        std::string dir = fs.currentDirectory();
-        if (!dir.empty() && dir.back() != '/') dir += '/';
-        bool bare = DirectoryPart(name).empty() && name.find_first_of("/\\") == std::string::npos;
-        name = std::filesystem::path(dir + (bare ? name.substr(FileNamePart(name)) : name))
-                   .lexically_normal()
-                   .string();
-    }
+    const std::string name = fileName.empty() || fileName.front() == '/'
+                                 ? fileName
+                                 : AbsolutePath(fileName, fs.currentDirectory());
     owner_.setCurrentFile(name);
 
     // Entries before the first library header belong to the current entry's library (an

@@ -5,34 +5,11 @@
 #include <cstring>
 
 #include "catfile/SectionFile.h"
+#include "shell/CodePage.h"
 
 namespace shelvo {
 
 namespace {
-
-// Unicode code points of the bytes 0x80 to 0x9F in Windows-1252.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char32_t codePoint(unsigned char c) {
-    return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : static_cast<char32_t>(c);
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 std::string text(const char* line) { return line ? std::string(line) : std::string(); }
 
@@ -51,17 +28,10 @@ int compareDates(const char* a, const char* b) { return std::memcmp(a, b, 6); }
 
 }  // namespace
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) appendUtf8(out, codePoint(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string JsonString(std::string_view bytes) {
     std::string out = "\"";
     for (char ch : bytes) {
-        const char32_t cp = codePoint(static_cast<unsigned char>(ch));
+        const char32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(ch));
         switch (cp) {
             case '"':
                 out += "\\\"";
@@ -90,11 +60,60 @@ std::string JsonString(std::string_view bytes) {
                     std::snprintf(esc, sizeof esc, "\\u%04X", static_cast<unsigned>(cp));
                     out += esc;
                 } else {
-                    appendUtf8(out, cp);
+                    AppendUtf8(out, cp);
                 }
         }
     }
     out += '"';
+    return out;
+}
+
+std::string VisibleText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    auto escape = [&out](unsigned char byte) {
+        char esc[8];
+        std::snprintf(esc, sizeof esc, "\\x%02x", static_cast<unsigned>(byte));
+        out += esc;
+    };
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F) {
+                escape(c);
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        // The length and smallest code point of a sequence by its first byte.
+        const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                                   : c >= 0xE0 && c <= 0xEF ? 3
+                                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                                            : 0;
+        char32_t cp = length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+        bool valid = length != 0 && i + length <= utf8.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto cont = static_cast<unsigned char>(utf8[i + k]);
+            valid = (cont & 0xC0) == 0x80;
+            cp = (cp << 6) | (cont & 0x3F);
+        }
+        constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        valid =
+            valid && cp >= kSmallest[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!valid) {
+            escape(c);
+            ++i;
+        } else if (cp < 0xA0) {  // C1 controls: 0xC2 0x80 to 0xC2 0x9F
+            escape(static_cast<unsigned char>(cp));
+            i += length;
+        } else {
+            out.append(utf8.substr(i, length));
+            i += length;
+        }
+    }
     return out;
 }
 
@@ -210,14 +229,17 @@ CatalogSummary CatalogSummaryBuilder::finish(const Catalog& state, bool suspecte
 }
 
 std::string FormatSummary(const std::string& fileName, const CatalogSummary& s) {
-    std::string out = "Catalog: " + fileName + "\n";
+    // The file name and the library names come from files: shown visibly, so that no byte
+    // in them can drive the terminal or pass for a line of this output.
+    std::string out = "Catalog: " + VisibleText(fileName) + "\n";
     out += "Entries: " + std::to_string(s.entries) + "\n";
     out += "Sessions: " + std::to_string(s.sessions) + "\n";
     if (s.sessionHeaders > 0) out += "Session headers: " + std::to_string(s.sessionHeaders) + "\n";
     out += "Libraries: " + std::to_string(s.libraries.size()) + "\n";
     for (const auto& lib : s.libraries) {
-        out += "  " + std::to_string(lib.number) + "  " + Cp1252ToUtf8(lib.name) + "  (" +
-               std::to_string(lib.entries) + (lib.entries == 1 ? " entry)\n" : " entries)\n");
+        out += "  " + std::to_string(lib.number) + "  " + VisibleText(Cp1252ToUtf8(lib.name)) +
+               "  (" + std::to_string(lib.entries) +
+               (lib.entries == 1 ? " entry)\n" : " entries)\n");
     }
     out += "Suspected corruption: ";
     out += s.suspectedCorruption ? "yes\n" : "no\n";

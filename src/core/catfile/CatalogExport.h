@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "model/Catalog.h"
+#include "shell/CodePage.h"
 
 namespace shelvo {
 
-// Catalog bytes are Windows-1252; the five bytes that code page leaves undefined become the
-// control characters of the same number, so nothing is lost.
-std::string Cp1252ToUtf8(std::string_view bytes);
+// UTF-8 text made safe for a terminal: control characters (C0, DEL and C1, which can drive
+// a terminal or forge output lines) and bytes that are not valid UTF-8 become "\x" and two
+// hexadecimal digits; everything else stays as it is.
+std::string VisibleText(std::string_view utf8);
 
 // A JSON string literal (quotes included) of the bytes, as UTF-8 with every control
 // character escaped.

@@ -1,5 +1,6 @@
 #include "catfile/CatalogReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -153,8 +154,9 @@ public:
 private:
     struct ChunkLoop {
         bool canceled = false;
-        bool stopped = false;  // a condition the scan has reported already
-        int readError = 0;     // of a seek or read, not reported yet
+        bool stopped = false;    // a condition the scan has reported already
+        int readError = 0;       // of a seek or read, not reported yet
+        bool shortened = false;  // fewer bytes than the size at the open were there
     };
 
     ChunkLoop readChunks(FileSystem::Handle file, std::int64_t fileSize, char* buffer);
@@ -187,16 +189,20 @@ Reader::ChunkLoop Reader::readChunks(FileSystem::Handle file, std::int64_t fileS
             outcome.canceled = true;
             break;
         }
+        // The size taken at the open bounds the read: a file that grows meanwhile is read no
+        // further, and one that shrinks ends the read at its new end, with the catalog
+        // suspect, since what was read is not the whole file.
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::int64_t>(kChunkSize, fileSize - position));
         std::size_t got = 0;
         outcome.readError = env_.fs.seek(file, position);
         if (outcome.readError == 0) {
-            outcome.readError = env_.fs.read(file, buffer, kChunkSize, got);
+            outcome.readError = env_.fs.read(file, buffer, wanted, got);
         }
         if (outcome.readError != 0) break;
         buffer[got] = '\0';
-        // A short read also ends the loop, so a file that shrinks while it is read cannot
-        // keep the reader asking for bytes that are no longer there.
-        last = position + static_cast<std::int64_t>(got) == fileSize || got < kChunkSize;
+        if (got < wanted) outcome.shortened = true;
+        last = position + static_cast<std::int64_t>(got) >= fileSize || got < wanted;
         const std::int64_t next = scanChunk(position, buffer, got, last);
         if (next < 0) {
             outcome.stopped = true;
@@ -237,6 +243,7 @@ bool Reader::run(const std::string& fileName) {
         env_.messages.ReportMessage(outcome.readError, fileName);
         return false;
     }
+    if (outcome.shortened) env_.suspectedCorruption = 1;
     const bool canceled = outcome.canceled;
     const bool stopped = outcome.stopped;
 

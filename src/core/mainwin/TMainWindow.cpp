@@ -2,6 +2,7 @@
 
 #include "shell/CommandIds.h"
 #include "shell/MessageCodes.h"
+#include "shell/Paths.h"
 #include "shell/TextIds.h"
 
 namespace shelvo {
@@ -108,6 +109,7 @@ void TMainWindow::SetupWindow() {
     CurrentFile.clear();
     settings_.ReadWindowSettings(host_, view_);
     settings_.ReadStartupSettings(host_);
+    settings_.StartingUp = false;
     for (const StatusItemLayout& item : statusBarLayout()) {
         view_.setStatusText(item.box, item.item, item.initial);
     }
@@ -127,7 +129,7 @@ void TMainWindow::setCommandLine(const std::vector<std::string>& arguments) {
     // Start-up moves into the catalog directory, so a relative name given on the command line
     // is taken from the directory the program was started in.
     if (!CommandLine.empty() && CommandLine[0] != '/' && !startDirectory_.empty()) {
-        CommandLine = startDirectory_ + (startDirectory_.back() == '/' ? "" : "/") + CommandLine;
+        CommandLine = AbsolutePath(CommandLine, startDirectory_);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "shell/CharCase.h"
+
 namespace shelvo {
 
 namespace {
@@ -59,8 +61,6 @@ FileLineTokens fileLineTokens(const char* line) {
     }
     return t;
 }
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The month number for a CompuServe month name; null when the name is not one of them.
 const char* monthNumber(std::string_view name) {
@@ -216,7 +216,7 @@ void TCatObject::parseFileLine() {
 
     if (split.count >= 1) {
         setField(FileName, tokens[0].substr(0, tokens[0].find('/')), kNameField);
-        for (char* c = FileName; *c; ++c) *c = lowerAscii(*c);
+        for (char* c = FileName; *c; ++c) *c = AsciiLower(*c);
     }
 
     if (split.count >= 2 && tokens[1] != "Bytes") {

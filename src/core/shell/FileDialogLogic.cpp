@@ -1,13 +1,14 @@
 #include "shell/FileDialogLogic.h"
 
-#include <cctype>
 #include <filesystem>
+
+#include "shell/CharCase.h"
+#include "shell/Paths.h"
 
 namespace shelvo {
 
 namespace {
 
-constexpr const char* kCaption = "-- Shelvo --";
 constexpr const char* kExistsPrefix = "File exists\r'";
 constexpr const char* kWriteProtected = "'\r\rWrite protected, cannot overwrite.";
 constexpr const char* kOverwrite = "'\r\rOk to OVERWRITE?";
@@ -20,18 +21,13 @@ std::string normal(const std::string& path) {
 
 bool hasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
-bool sameChar(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-}
-
 }  // namespace
 
 FileOkResult ResolveFileText(const std::string& typed, const std::string& currentDir,
                              const std::string& currentMask, FileSystem& fs) {
     FileOkResult result;
     if (typed.empty() || typed.find('\0') != std::string::npos) return result;
-    std::string full = typed.front() == '/' ? typed : currentDir + "/" + typed;
+    std::string full = AbsolutePath(typed, currentDir);
     if (typed == "~" || typed.starts_with("~/")) {
         const std::string home = fs.homeDirectory();
         if (home.empty() || home.front() != '/') return result;
@@ -94,12 +90,12 @@ FileOkResult FileSaveAsOk(const std::string& typed, const std::string& currentDi
     if (result.action != FileOkAction::Accept || !fs.exists(result.path)) return result;
     host.beep(MsgIcon::Exclamation);
     if (fs.writable(result.path) != 0) {
-        host.messageBox(kExistsPrefix + result.path + kWriteProtected, kCaption, MsgButtons::Ok,
-                        MsgIcon::Exclamation);
+        host.messageBox(kExistsPrefix + result.path + kWriteProtected, CaptionText(),
+                        MsgButtons::Ok, MsgIcon::Exclamation);
         result.action = FileOkAction::StayOpen;
         return result;
     }
-    int answer = host.messageBox(kExistsPrefix + result.path + kOverwrite, kCaption,
+    int answer = host.messageBox(kExistsPrefix + result.path + kOverwrite, CaptionText(),
                                  MsgButtons::YesNo, MsgIcon::Question);
     if (answer != kIdYes) result.action = FileOkAction::StayOpen;
     return result;
@@ -120,7 +116,8 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
         if (m < mask.size() && mask[m] == '*') {
             starMask = m++;
             starName = n;
-        } else if (m < mask.size() && (mask[m] == '?' || sameChar(mask[m], name[n]))) {
+        } else if (m < mask.size() &&
+                   (mask[m] == '?' || AsciiLower(mask[m]) == AsciiLower(name[n]))) {
             ++m;
             ++n;
         } else if (starMask != std::string::npos) {

@@ -4,11 +4,27 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace shelvo {
 
+// What a name stands for, links followed.
+enum class FileKind { Missing, Regular, Directory, Other };
+
+// What status() tells of a file: enough to see that it changed since it was last looked at.
+struct FileStatus {
+    FileKind kind = FileKind::Missing;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;  // last change of the contents, since the epoch
+    std::int64_t changedNs = 0;   // last change of the contents or the inode
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
 // The file operations the program uses, each giving an MS-DOS extended error code
-// (0 = success) so that a failure can be reported with the program's own texts.
+// (0 = success) so that a failure can be reported with the program's own texts. The one
+// code that is not from DOS is kMsgNotRegularFile (MessageCodes.h): a device, FIFO, socket
+// or directory where a file was expected.
 // The real implementation maps errno through one table (dosErrorFromErrno); tests swap in a
 // double that fails a chosen call.
 class FileSystem {
@@ -25,6 +41,9 @@ public:
 
     virtual ~FileSystem() = default;
 
+    // Only a regular file opens; anything else is refused without blocking (a FIFO with no
+    // writer would otherwise hang the open, a device would never end), a directory with
+    // code 5, the rest with kMsgNotRegularFile.
     virtual int open(const std::string& path, Mode mode, Handle& out) = 0;
     // got < size at end of file is no error.
     virtual int read(Handle h, void* buf, std::size_t size, std::size_t& got) = 0;
@@ -40,10 +59,21 @@ public:
     virtual int remove(const std::string& path) = 0;
     virtual bool exists(const std::string& path) = 0;
     virtual bool isDirectory(const std::string& path) = 0;
+    // The kind, size and times of path; 0 with kind Missing when nothing is there.
+    virtual int status(const std::string& path, FileStatus& out) = 0;
+    // Creates dir and the missing directories above it; 0 when it exists afterwards.
+    virtual int createDirectories(const std::string& dir) = 0;
+    // The names of the entries of dir, "." and ".." left out; empty when it cannot be read.
+    virtual std::vector<std::string> listDirectory(const std::string& dir) = 0;
+    // Removes path only when it is a regular file of this user with no other name, that no
+    // process holds a lock on, and whose contents last changed at least minAgeSeconds ago: the
+    // leftover of a write that died. 0 when removed; code 32 when it may be in use.
+    virtual int removeIfAbandoned(const std::string& path, std::int64_t minAgeSeconds) = 0;
     // 0 when the file (or, for a missing file, its directory) may be written.
     virtual int writable(const std::string& path) = 0;
-    // Creates a new file named dir/<prefix>XXXXXX with exclusive access and opens it for
-    // writing; the name chosen is returned in path.
+    // Creates a new file named dir/<prefix>XXXXXX (six of A-Z and 0-9) with exclusive access
+    // and opens it for writing; the name chosen is returned in path. The file stays locked
+    // until it is closed, which is how removeIfAbandoned tells a live one from a leftover.
     virtual int createTemp(const std::string& dir, const std::string& prefix, std::string& path,
                            Handle& out) = 0;
     // fsync of a directory, after a rename into it.

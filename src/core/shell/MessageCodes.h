@@ -4,7 +4,8 @@
 // (Codes 1 to 88 are MS-DOS extended error codes, passed with the path concerned.)
 namespace shelvo {
 
-constexpr int kDosInvalidFunction = 1;   // fatal
+constexpr int kDosInvalidFunction = 1;  // fatal
+constexpr int kDosInvalidHandle = 6;
 constexpr int kDosMemoryBlockError = 7;  // fatal
 
 constexpr int kMsgNoMemory = 679;  // an object, buffer or dialog cannot be created
@@ -22,6 +23,8 @@ constexpr int kMsgNoDiskSpace = 715;
 constexpr int kMsgWriteCanceled = 719;
 constexpr int kMsgDownloadMarked = 727;       // Yes/No/Cancel: write the script?
 constexpr int kMsgSuspectedCorruption = 731;  // Yes/No/Cancel: save without corruption?
+// A device, FIFO, socket or directory where a file is read or replaced; with its name.
+constexpr int kMsgNotRegularFile = 735;
 
 // LastAnswer after a report.
 constexpr int kAnswerCancel = 2;  // OK acknowledged, or Cancel in a Yes/No/Cancel box

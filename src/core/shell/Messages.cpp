@@ -37,7 +37,7 @@ Kind kindOf(int code) {
 }
 
 int firstTextOf(int code) {
-    if (code >= 677 && code <= 732) return code;
+    if ((code >= 677 && code <= 732) || code == kMsgNotRegularFile) return code;
     if (code >= 1 && code <= 88) return kTxtDosErrorBase + 2 * code;
     return kTxtUnknownError;
 }
@@ -61,14 +61,6 @@ std::string substitute(const std::string& format, const std::string& first,
     return out;
 }
 
-// A numbered text in a buffer of its own. A report must not use LoadText's three buffers:
-// it would overwrite texts that its caller still holds.
-std::string loadOwnText(int id) {
-    char buf[kTextBufferSize];
-    JoinTexts(TextTableEntry, id, buf, sizeof buf);
-    return buf;
-}
-
 }  // namespace
 
 void JoinTexts(TextLookup lookup, int id, char* buf, std::size_t size) {
@@ -88,13 +80,16 @@ void JoinTexts(TextLookup lookup, int id, char* buf, std::size_t size) {
     }
 }
 
-const char* LoadText(int id) {
-    static char buffers[3][kTextBufferSize];
-    static int next = 0;
-    char* buf = buffers[next];
-    next = (next + 1) % 3;
-    JoinTexts(TextTableEntry, id, buf, kTextBufferSize);
+std::string LoadText(int id) {
+    char buf[kTextBufferSize];
+    JoinTexts(TextTableEntry, id, buf, sizeof buf);
     return buf;
+}
+
+std::string CaptionText() {
+    std::string caption = LoadText(kTxtCaption);
+    while (!caption.empty() && caption.back() == ' ') caption.pop_back();
+    return caption;
 }
 
 int MessageReporter::ReportMessage(int code, const std::string& argument) {
@@ -122,10 +117,10 @@ int MessageReporter::ReportMessage(int code, const std::string& argument) {
             break;
     }
 
-    const std::string captionText = loadOwnText(kTxtCaption);
-    const std::string composition = loadOwnText(kTxtComposition);
-    const std::string firstText = loadOwnText(firstTextOf(code));
-    const std::string secondText = loadOwnText(secondId);
+    const std::string captionText = LoadText(kTxtCaption);
+    const std::string composition = LoadText(kTxtComposition);
+    const std::string firstText = LoadText(firstTextOf(code));
+    const std::string secondText = LoadText(secondId);
 
     const std::string message = substitute(composition, substitute(firstText, arg), secondText);
     // The caption shows the code as the unsigned 16-bit number it is.

@@ -25,7 +25,9 @@ private:
 };
 
 // The numbered text id, with the "!" continuation rule applied; empty when there is none.
-// Three buffers are handed out in turn: a returned text stays intact for two further calls.
-const char* LoadText(int id);
+std::string LoadText(int id);
+// The program's name as a caption of its own (a dialog's, a message box's): text 1 without
+// the blanks that part it from a file name in the main window's caption.
+std::string CaptionText();
 
 }  // namespace shelvo

@@ -1,5 +1,7 @@
 #include "shell/Paths.h"
 
+#include <filesystem>
+
 #include "shell/FileSystem.h"
 #include "shell/Messages.h"
 
@@ -49,6 +51,13 @@ std::string DirectoryPart(const std::string& path) {
     }
     if (!out.empty() && out.back() == ':') out += separator;
     return out;
+}
+
+std::string AbsolutePath(const std::string& path, const std::string& currentDir) {
+    if (path.empty() || path.front() == '/') return path;
+    std::string dir = currentDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return std::filesystem::path(dir + path).lexically_normal().string();
 }
 
 bool ChangeToFileDirectory(FileSystem& fs, MessageReporter& reporter, const std::string& fileName) {

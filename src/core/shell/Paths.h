@@ -28,6 +28,11 @@ bool BaseName(const std::string& path, std::string& out);
 // directory, or a file in the root without a drive, gives the empty text.
 std::string DirectoryPart(const std::string& path);
 
+// path made absolute against currentDir (both "/"-separated), with "." and ".." resolved
+// lexically (a trailing separator stays). An absolute or empty path is returned as it is;
+// with an empty currentDir, a relative path stays relative.
+std::string AbsolutePath(const std::string& path, const std::string& currentDir);
+
 // Makes the directory of fileName current. There are no drives here, so a drive prefix with
 // no directory after it changes nothing. A failure is reported with the DOS error code and
 // the directory, and gives false; a name without a directory gives true.

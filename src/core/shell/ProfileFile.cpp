@@ -1,33 +1,19 @@
 #include "shell/ProfileFile.h"
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <new>
 #include <vector>
+
+#include "shell/CharCase.h"
+#include "shell/MessageCodes.h"
+#include "shell/SafeReplace.h"
 
 namespace shelvo {
 
 namespace {
-
-// Directory part for the temporary file and the directory sync: the file's own directory,
-// so the rename never crosses a file system.
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-    }
-    return true;
-}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -95,14 +81,14 @@ Lookup find(const std::string& content, const std::vector<Line>& lines, std::str
         if (sectionHeader(text, name)) {
             // The first section of the name is the one used; a later one is another section.
             if (found.section != Lookup::npos) break;
-            if (equalNoCase(name, section)) found.section = found.lastFilled = i;
+            if (EqualNoCaseAscii(name, section)) found.section = found.lastFilled = i;
             continue;
         }
         if (found.section == Lookup::npos) continue;
         if (!trim(text).empty()) found.lastFilled = i;
         std::string_view k;
         std::string_view v;
-        if (found.key == Lookup::npos && keyLine(text, k, v) && equalNoCase(k, key)) {
+        if (found.key == Lookup::npos && keyLine(text, k, v) && EqualNoCaseAscii(k, key)) {
             found.key = i;
             found.value = v;
         }
@@ -112,6 +98,7 @@ Lookup find(const std::string& content, const std::vector<Line>& lines, std::str
 
 std::string cut(std::string_view text, std::size_t bufferSize) {
     if (bufferSize == 0) return {};
+    if (bufferSize == ProfileFile::kWhole) return std::string(text);
     return std::string(text.substr(0, bufferSize - 1));
 }
 
@@ -165,38 +152,104 @@ ProfileLocation ProfileFile::settingsLocation(const std::string& fileName) {
     return {base + "/shelvo/" + fileName, true};
 }
 
-bool ProfileFile::load(std::string& content) const {
-    content.clear();
-    if (!fs_->exists(path_)) return true;
+namespace {
+
+bool sameStatus(const FileStatus& a, const FileStatus& b) {
+    return a.kind == b.kind && a.size == b.size && a.modifiedNs == b.modifiedNs &&
+           a.changedNs == b.changedNs && a.device == b.device && a.inode == b.inode;
+}
+
+// File times move in steps (a timer tick on many systems): a file changed within the last
+// moments could change again without its times moving. Its text is kept only once its last
+// change lies further back than any such step.
+bool settled(const FileStatus& st) {
+    constexpr std::int64_t kSettleNs = 2'000'000'000;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    return now - st.modifiedNs >= kSettleNs;
+}
+
+constexpr int kNoMemory = 8;
+
+}  // namespace
+
+void ProfileFile::noteNoMemory() const {
+    lastError_ = kNoMemory;
+    memoryShort_ = true;
+}
+
+const std::string* ProfileFile::load() const {
+    FileStatus st;
+    lastError_ = fs_->status(path_, st);
+    if (lastError_ != 0) {
+        cacheTrusted_ = false;
+        return nullptr;
+    }
+    if (st.kind == FileKind::Missing) {
+        cached_.clear();
+        cacheTrusted_ = false;
+        return &cached_;
+    }
+    if (cacheTrusted_ && sameStatus(st, cachedStatus_)) return &cached_;
+    cacheTrusted_ = false;
+    cached_.clear();
+    // Checked again while reading: the file may grow after its status was taken.
+    if (st.kind != FileKind::Regular) lastError_ = kMsgNotRegularFile;
+    if (st.size > kMaxSize) lastError_ = kTooLarge;
+    if (lastError_ != 0) return nullptr;
+
     FileSystem::Handle h = FileSystem::kNoHandle;
-    if (fs_->open(path_, FileSystem::Mode::Read, h) != 0) return false;
-    bool ok = true;
-    char buf[4096];
-    for (;;) {
-        std::size_t got = 0;
-        if (fs_->read(h, buf, sizeof buf, got) != 0) {
-            ok = false;
-            break;
+    lastError_ = fs_->open(path_, FileSystem::Mode::Read, h);
+    if (lastError_ != 0) return nullptr;
+    try {
+        std::string content;
+        content.reserve(static_cast<std::size_t>(st.size));
+        char buf[4096];
+        for (;;) {
+            std::size_t got = 0;
+            lastError_ = fs_->read(h, buf, sizeof buf, got);
+            if (lastError_ != 0 || got == 0) break;
+            content.append(buf, got);
+            if (static_cast<std::int64_t>(content.size()) > kMaxSize) {
+                lastError_ = kTooLarge;
+                break;
+            }
         }
-        if (got == 0) break;
-        content.append(buf, got);
+        if (lastError_ == 0) cached_ = std::move(content);
+    } catch (const std::bad_alloc&) {
+        noteNoMemory();
     }
     fs_->close(h);
-    return ok;
+    if (lastError_ != 0) return nullptr;
+    cachedStatus_ = st;
+    cacheTrusted_ = settled(st);
+    return &cached_;
 }
 
 std::string ProfileFile::readString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t bufferSize) const {
-    std::string content;
-    if (!load(content)) return cut(defaultValue, bufferSize);
-    const Lookup found = find(content, splitLines(content), section, key);
-    return cut(found.key == Lookup::npos ? defaultValue : found.value, bufferSize);
+    try {
+        const std::string* content = load();
+        if (content == nullptr) return cut(defaultValue, bufferSize);
+        const Lookup found = find(*content, splitLines(*content), section, key);
+        return cut(found.key == Lookup::npos ? defaultValue : found.value, bufferSize);
+    } catch (const std::bad_alloc&) {
+        noteNoMemory();
+        return {};
+    }
 }
 
 int ProfileFile::readInt(std::string_view section, std::string_view key, int defaultValue) const {
-    std::string content;
-    if (!load(content)) return defaultValue;
-    const Lookup found = find(content, splitLines(content), section, key);
+    Lookup found;
+    try {
+        const std::string* content = load();
+        if (content == nullptr) return defaultValue;
+        found = find(*content, splitLines(*content), section, key);
+    } catch (const std::bad_alloc&) {
+        noteNoMemory();
+        return defaultValue;
+    }
     if (found.key == Lookup::npos) return defaultValue;
     long long number = 0;
     for (char c : found.value) {
@@ -210,53 +263,48 @@ int ProfileFile::readInt(std::string_view section, std::string_view key, int def
 bool ProfileFile::writeString(std::string_view section, std::string_view key,
                               std::string_view value) {
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) return false;
-    std::string content;
-    if (!load(content)) return false;
-    setKey(content, section, key, value);
-    return replace(content);
+    try {
+        const std::string* old = load();
+        if (old == nullptr) return false;
+        std::string content = *old;
+        setKey(content, section, key, value);
+        return replace(content);
+    } catch (const std::bad_alloc&) {
+        noteNoMemory();
+        return false;
+    }
 }
 
 bool ProfileFile::writeStrings(std::string_view section,
                                const std::vector<std::pair<std::string, std::string>>& pairs) {
     if (hasLineBreak(section)) return false;
-    std::string content;
-    if (!load(content)) return false;
-    bool all = true;
-    for (const auto& [key, value] : pairs) {
-        if (hasLineBreak(key) || hasLineBreak(value)) {
-            all = false;
-            continue;
+    try {
+        const std::string* old = load();
+        if (old == nullptr) return false;
+        std::string content = *old;
+        bool all = true;
+        for (const auto& [key, value] : pairs) {
+            if (hasLineBreak(key) || hasLineBreak(value)) {
+                all = false;
+                continue;
+            }
+            setKey(content, section, key, value);
         }
-        setKey(content, section, key, value);
-    }
-    return replace(content) && all;
-}
-
-bool ProfileFile::replace(const std::string& content) const {
-    // A settings file kept elsewhere behind a symbolic link is replaced where it is, so the
-    // link stays, and the new file keeps the old one's permissions.
-    const std::string target = fs_->linkTarget(path_);
-    const std::string dir = directoryOf(target);
-    if (createDirectory_) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-    }
-    std::string temp;
-    FileSystem::Handle h = FileSystem::kNoHandle;
-    if (fs_->createTemp(dir, "SHLV", temp, h) != 0) return false;
-    bool ok = fs_->keepPermissions(target, h) == 0;
-    ok = ok && (content.empty() || fs_->write(h, content.data(), content.size()) == 0);
-    ok = ok && fs_->sync(h) == 0;
-    ok = fs_->close(h) == 0 && ok;
-    ok = ok && fs_->rename(temp, target) == 0;
-    if (!ok) {
-        fs_->remove(temp);
+        return replace(content) && all;
+    } catch (const std::bad_alloc&) {
+        noteNoMemory();
         return false;
     }
-    // The new file is in place; a directory that cannot be synced makes the write no less
-    // done.
-    fs_->syncDirectory(dir);
-    return true;
+}
+
+bool ProfileFile::replace(const std::string& content) {
+    // The file changes now; the next read takes it from the disk.
+    cacheTrusted_ = false;
+    SafeReplacement out(*fs_, path_, {createDirectory_});
+    lastError_ = out.prepare();
+    if (lastError_ == 0) lastError_ = out.write(content.data(), content.size());
+    if (lastError_ == 0) lastError_ = out.commit();
+    return lastError_ == 0;
 }
 
 }  // namespace shelvo

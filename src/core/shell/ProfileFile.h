@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,23 +19,33 @@ struct ProfileLocation {
 };
 
 // A Windows-style profile file ("[Section]" lines and "key=value" lines) at a path. Section
-// and key names match without regard to case (ASCII). The file is read afresh by every call,
-// as the profile service did, so several holders of the same path never disagree. Writes
-// keep every other line (unknown sections and keys, comments, blank lines) byte for byte and
-// replace the file through a temporary file, so a crash never leaves half a settings file.
-// Nothing here reports to the user: a missing file reads as defaults, a failed write is only
-// returned.
+// and key names match without regard to case (ASCII). Every call sees the file as it is on
+// disk, as the profile service did, so several holders of the same path never disagree: the
+// text read last is kept only while the file's size, times and inode stay the same, so a
+// batch of reads loads it once, and a change by another program is still seen by the next
+// call. Writes keep every other line (unknown sections and keys, comments, blank lines) byte
+// for byte and replace the file safely (SafeReplacement), so a crash never leaves half a
+// settings file and nothing but a regular file is ever replaced.
+// Nothing here reports to the user: a missing, unreadable or oversized file reads as
+// defaults, a failed write is only returned; lastError() tells the caller why.
 class ProfileFile {
 public:
     explicit ProfileFile(std::string path, FileSystem& fs = realFileSystem(),
                          bool createDirectory = false);
+
+    // A settings file of this program is a few kilobytes; a larger file is not read (its
+    // values are the defaults) and not written (it would lose what was not read).
+    static constexpr std::int64_t kMaxSize = 1 << 20;
+    // The value of no length limit for readString.
+    static constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
 
     // SHELVO_INI when set; else fileName in $XDG_CONFIG_HOME/shelvo, else in
     // ~/.config/shelvo.
     static ProfileLocation settingsLocation(const std::string& fileName);
 
     // The value of the key, or defaultValue when the section or the key is missing; either
-    // is cut to bufferSize - 1 characters (nothing for a buffer size of 0).
+    // is cut to bufferSize - 1 characters (nothing for a buffer size of 0, nothing cut for
+    // kWhole).
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue, std::size_t bufferSize) const;
     // defaultValue when the key is missing; otherwise the number its leading decimal digits
@@ -51,15 +62,29 @@ public:
                       const std::vector<std::pair<std::string, std::string>>& pairs);
 
     const std::string& path() const { return path_; }
+    // The code of the last failure to read or replace the file, 0 after a success: a DOS
+    // error code, kMsgNotRegularFile, 8 when memory ran short, kTooLarge for a file over
+    // kMaxSize.
+    int lastError() const { return lastError_; }
+    static constexpr int kTooLarge = -1;
+    // Whether memory ran short in any call so far.
+    bool memoryShort() const { return memoryShort_; }
 
 private:
-    // The whole file in content; true with empty content for a missing file.
-    bool load(std::string& content) const;
-    bool replace(const std::string& content) const;
+    // The whole file; an empty text for a missing file; null when it cannot be read.
+    const std::string* load() const;
+    bool replace(const std::string& content);
+    void noteNoMemory() const;
 
     std::string path_;
     FileSystem* fs_;
     bool createDirectory_;
+    mutable int lastError_ = 0;
+    mutable bool memoryShort_ = false;
+    // The text read last and the status it was read under; valid only while trusted.
+    mutable std::string cached_;
+    mutable FileStatus cachedStatus_;
+    mutable bool cacheTrusted_ = false;
 };
 
 }  // namespace shelvo

@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "shell/CharCase.h"
 #include "shell/FileSystem.h"
+#include "shell/MessageCodes.h"
 
 namespace shelvo {
 
@@ -20,16 +24,8 @@ constexpr int kWriteFault = 29;
 constexpr int kSharingViolation = 32;
 constexpr int kFileExists = 80;
 
-// Lower-cases ASCII only: catalog names from DOS are plain ASCII, and a locale-dependent
-// comparison would make the lookup differ between machines.
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    }
-    return true;
+std::int64_t nanoseconds(const struct timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 std::string joinPath(const std::string& dir, const std::string& name) {
@@ -42,7 +38,9 @@ class RealFileSystem : public FileSystem {
 public:
     int open(const std::string& path, Mode mode, Handle& out) override {
         out = kNoHandle;
-        int flags = O_CLOEXEC;
+        // Non-blocking until the kind is known: opening a FIFO blocks until the other end
+        // opens too. A regular file ignores the flag; it is cleared all the same.
+        int flags = O_CLOEXEC | O_NONBLOCK;
         int lock = LOCK_EX;
         switch (mode) {
             case Mode::Read:
@@ -65,13 +63,18 @@ public:
         do {
             fd = ::open(path.c_str(), flags, 0666);
         } while (fd < 0 && errno == EINTR);
-        if (fd < 0) return dosErrorFromErrno(errno, path);
+        // A FIFO without a reader, and a socket, refuse a non-blocking open for writing.
+        if (fd < 0) return errno == ENXIO ? kMsgNotRegularFile : dosErrorFromErrno(errno, path);
         // A directory opens for reading but is no file: refuse it here, as DOS does, rather
-        // than let the first read fail.
+        // than let the first read fail. A device or FIFO would give endless or blocking reads.
         struct stat st {};
         int code = ::fstat(fd, &st) != 0 ? dosErrorFromErrno(errno, path)
                    : S_ISDIR(st.st_mode) ? dosErrorFromErrno(EISDIR)
-                                         : lockFile(fd, lock);
+                   : !S_ISREG(st.st_mode)
+                       ? kMsgNotRegularFile
+                       : (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0
+                              ? dosErrorFromErrno(errno, path)
+                              : lockFile(fd, lock));
         if (code == 0 && mode == Mode::Write && ::ftruncate(fd, 0) != 0) {
             code = dosErrorFromErrno(errno, path);
         }
@@ -159,6 +162,89 @@ public:
         return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
 
+    int status(const std::string& path, FileStatus& out) override {
+        out = FileStatus{};
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            return errno == ENOENT || errno == ENOTDIR ? 0 : dosErrorFromErrno(errno, path);
+        }
+        out.kind = S_ISREG(st.st_mode)   ? FileKind::Regular
+                   : S_ISDIR(st.st_mode) ? FileKind::Directory
+                                         : FileKind::Other;
+        out.size = static_cast<std::int64_t>(st.st_size);
+        out.modifiedNs = nanoseconds(st.st_mtim);
+        out.changedNs = nanoseconds(st.st_ctim);
+        out.device = static_cast<std::uint64_t>(st.st_dev);
+        out.inode = static_cast<std::uint64_t>(st.st_ino);
+        return 0;
+    }
+
+    int createDirectories(const std::string& dir) override {
+        if (dir.empty() || isDirectory(dir)) return 0;
+        // The parent first; a separator at the end or doubled separators add nothing.
+        const std::size_t slash = dir.find_last_not_of('/') == std::string::npos
+                                      ? std::string::npos
+                                      : dir.rfind('/', dir.find_last_not_of('/'));
+        if (slash != std::string::npos && slash > 0) {
+            if (int code = createDirectories(dir.substr(0, slash)); code != 0) return code;
+        }
+        if (::mkdir(dir.c_str(), 0777) != 0 && !(errno == EEXIST && isDirectory(dir))) {
+            return dosErrorFromErrno(errno, dir);
+        }
+        return 0;
+    }
+
+    std::vector<std::string> listDirectory(const std::string& dir) override {
+        std::vector<std::string> names;
+        DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+        if (d == nullptr) return names;
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(d);
+        return names;
+    }
+
+    int removeIfAbandoned(const std::string& path, std::int64_t minAgeSeconds) override {
+        int fd;
+        do {
+            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return dosErrorFromErrno(errno, path);
+        struct stat st {};
+        int code = 0;
+        if (::fstat(fd, &st) != 0) {
+            code = dosErrorFromErrno(errno, path);
+        } else if (!S_ISREG(st.st_mode)) {
+            code = kMsgNotRegularFile;
+        } else if (st.st_uid != ::geteuid() || st.st_nlink != 1) {
+            code = dosErrorFromErrno(EACCES);
+        } else {
+            // The age covers the moment between creating a temporary file and locking it.
+            const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+            if (now - nanoseconds(st.st_mtim) < minAgeSeconds * 1000000000) {
+                code = kSharingViolation;
+            }
+        }
+        // Held until the name is gone, so no writer can take the file up meanwhile.
+        if (code == 0) code = lockFile(fd, LOCK_EX);
+        if (code == 0) {
+            // The name must still be this file: another process may have replaced it.
+            struct stat now {};
+            if (::lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev ||
+                now.st_ino != st.st_ino) {
+                code = kSharingViolation;
+            } else if (::unlink(path.c_str()) != 0) {
+                code = dosErrorFromErrno(errno, path);
+            }
+        }
+        ::close(fd);
+        return code;
+    }
+
     int writable(const std::string& path) override {
         if (::access(path.c_str(), W_OK) == 0) return 0;
         if (errno != ENOENT) return dosErrorFromErrno(errno, path);
@@ -242,7 +328,9 @@ public:
         std::string found;
         while (dirent* e = ::readdir(d)) {
             std::string entry = e->d_name;
-            if (equalNoCase(entry, name) && (found.empty() || entry < found)) found = entry;
+            // ASCII only: catalog names from DOS are plain ASCII, and a locale-dependent
+            // comparison would make the lookup differ between machines.
+            if (EqualNoCaseAscii(entry, name) && (found.empty() || entry < found)) found = entry;
         }
         ::closedir(d);
         return found;

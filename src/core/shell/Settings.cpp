@@ -1,11 +1,14 @@
 #include "shell/Settings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "shell/Host.h"
+#include "shell/MessageCodes.h"
 #include "shell/Messages.h"
 #include "shell/TextIds.h"
 
@@ -19,11 +22,11 @@ constexpr const char* kPosition = "Position";
 constexpr const char* kColors = "Colors";
 constexpr const char* kRecentFileList = "Recent File List";
 
-// Receiving buffer sizes: the longest text kept is one less.
-constexpr std::size_t kDirBuffer = 67;
+// Receiving buffer sizes: the longest text kept is one less. Paths are read whole: a path
+// cut to an old DOS length names another file, and the next write would store the cut one.
+constexpr std::size_t kPathBuffer = ProfileFile::kWhole;
 constexpr std::size_t kWindowBuffer = 24;
 constexpr std::size_t kColorBuffer = 15;
-constexpr std::size_t kPathBuffer = 81;
 
 constexpr const char* kDefaultWindow = "100 100 600 300";
 constexpr const char* kWorkspaceValue = "Reserved";
@@ -99,6 +102,20 @@ std::string recentKey(int place) { return "File" + std::to_string(place + 1); }
 
 }  // namespace
 
+// A shortage of memory while the file was read or written is reported (fatal during
+// start-up); so is a settings file that is no regular file, once, when a write refuses to
+// replace it. Anything else gives the defaults without a word, as the profile service did.
+void Settings::reportTrouble(Host& host, const ProfileFile& file, bool startup) {
+    if (file.memoryShort()) {
+        MessageReporter(host).ReportMessage(startup ? kMsgNoMemoryFatal : kMsgNoMemory, "");
+    } else if (file.lastError() == kMsgNotRegularFile && !startup && !refusalReported_) {
+        refusalReported_ = true;
+        MessageReporter(host).ReportMessage(kMsgNotRegularFile, file.path());
+    }
+}
+
+namespace {}  // namespace
+
 const char* ColorKey(int index) {
     return (index >= 0 && index < kColorCount) ? kColorKeys[index] : "";
 }
@@ -166,6 +183,25 @@ WindowPlacement ParseWindowPlacement(std::string_view text) {
     return p;
 }
 
+WindowPlacement FitPlacement(const WindowPlacement& placement, const ScreenArea& area, int minWidth,
+                             int minHeight) {
+    if (area.width <= 0 || area.height <= 0) return placement;
+    // Each axis alike; 64-bit, so a far-off stored position cannot overflow.
+    auto fit = [](int pos, int size, int areaPos, int areaSize, int minSize) {
+        const long long fitted =
+            std::clamp<long long>(size, std::min(std::max(minSize, 0), areaSize), areaSize);
+        const long long at = std::clamp<long long>(
+            pos, areaPos, static_cast<long long>(areaPos) + areaSize - fitted);
+        return std::pair<int, int>(static_cast<int>(at), static_cast<int>(fitted));
+    };
+    WindowPlacement p;
+    std::tie(p.left, p.width) =
+        fit(placement.left, placement.width, area.left, area.width, minWidth);
+    std::tie(p.top, p.height) =
+        fit(placement.top, placement.height, area.top, area.height, minHeight);
+    return p;
+}
+
 std::string DefaultCatalogDir() { return homeDir() + "/tapcis/store"; }
 
 std::string DefaultSectionDir() { return homeDir() + "/tapcis"; }
@@ -185,8 +221,8 @@ void Settings::ReadStartupSettings(Host& host) {
     const ProfileFile file = profile();
     // Whatever version the file names, this program is the one running.
     Version = kProgramVersion;
-    Record.CatalogDir = file.readString(kStartup, "CatPath", DefaultCatalogDir(), kDirBuffer);
-    Record.SectionDir = file.readString(kStartup, "SectionPath", DefaultSectionDir(), kDirBuffer);
+    Record.CatalogDir = file.readString(kStartup, "CatPath", DefaultCatalogDir(), kPathBuffer);
+    Record.SectionDir = file.readString(kStartup, "SectionPath", DefaultSectionDir(), kPathBuffer);
 
     host.pumpMessages();
     Record.RetainBackups = to16(file.readInt(kOptions, "RetainBakFiles", 1));
@@ -195,6 +231,7 @@ void Settings::ReadStartupSettings(Host& host) {
     const bool tapcis = file.readInt(kOptions, "TapCISCat", 1) == 1;
     Record.TapCIS = tapcis ? 1 : 0;
     Record.WinCIS = tapcis ? 0 : 1;
+    reportTrouble(host, file, StartingUp);
 }
 
 void Settings::WriteStartupSettings(Host& host) {
@@ -207,6 +244,7 @@ void Settings::WriteStartupSettings(Host& host) {
     host.pumpMessages();
     file.writeStrings(kOptions, {{"RetainBakFiles", std::to_string(Record.RetainBackups)},
                                  {"TapCISCat", Record.TapCIS == 1 ? "1" : "0"}});
+    reportTrouble(host, file, false);
 }
 
 void Settings::ReadWindowSettings(Host& host, View& view) {
@@ -230,6 +268,7 @@ void Settings::ReadWindowSettings(Host& host, View& view) {
         RecentFiles[static_cast<std::size_t>(place)] =
             file.readString(kRecentFileList, recentKey(place), "", kPathBuffer);
     }
+    reportTrouble(host, file, StartingUp);
 }
 
 void Settings::WriteWindowSettings(Host& host, const View& view) {
@@ -264,6 +303,7 @@ void Settings::WriteWindowSettings(Host& host, const View& view) {
         recent.emplace_back(recentKey(place), storable ? path : "");
     }
     file.writeStrings(kRecentFileList, recent);
+    reportTrouble(host, file, false);
 }
 
 }  // namespace shelvo

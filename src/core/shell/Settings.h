@@ -18,8 +18,8 @@ class Host;
 struct TSettings {
     std::int16_t TapCIS = 1;  // 1: TapCIS catalogs (*.cat)
     std::int16_t WinCIS = 0;  // 1: WinCIS catalogs (*.lbr); always the opposite
-    std::string SectionDir;   // up to 66 characters
-    std::string CatalogDir;   // up to 66 characters
+    std::string SectionDir;
+    std::string CatalogDir;
     std::int16_t RetainBackups = 1;
     std::string CharPerSec;   // up to 39 characters, as typed
     std::string CostPerHour;  // up to 39 characters, as typed
@@ -71,8 +71,10 @@ bool ParseColor(std::string_view text, Rgb& out);
 // Everything the main window keeps of the settings file: the record, the version text, the
 // colour table and the recent-file list, with the four routines that read and write the
 // main window's sections. The file is found again by every routine (SHELVO_INI may name
-// another one), unless a fixed file was given. Settings never report a failure: a missing
-// file or key gives the defaults.
+// another one), unless a fixed file was given, and read once per routine while it stays
+// unchanged. A missing, unreadable or oversized file or a missing key gives the defaults
+// without a word; only a shortage of memory (703 during start-up, else 679) and a write
+// refused because the settings path is no regular file (once) are reported.
 class Settings {
 public:
     // The user's settings file, shelvo.ini, in its usual place.
@@ -94,9 +96,15 @@ public:
     ColorTable Colors{};
     // The most recent first; an empty text is an empty place.
     std::array<std::string, kRecentFileCount> RecentFiles;
+    // While set, a shortage of memory in reading the file ends the program (703); the main
+    // window clears it once it is up.
+    bool StartingUp = true;
 
 private:
+    void reportTrouble(Host& host, const ProfileFile& file, bool startup);
+
     FileSystem* fs_;
+    bool refusalReported_ = false;
     std::optional<ProfileFile> fixed_;
 };
 
@@ -107,5 +115,20 @@ std::string DefaultSectionDir();
 // The window placement a "Window" value gives: the first four of its numbers (split at
 // blanks, tabs and commas) as left, top, width and height; missing ones keep the default.
 WindowPlacement ParseWindowPlacement(std::string_view text);
+
+// A rectangle of the screen that windows may take (the screen less panels and docks).
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A placement from the settings file made to fit the available area, as desktop programs
+// restore theirs: no larger than the area (a stored 40000 x 40000 would cost gigabytes),
+// no smaller than the window's minimum, and moved as little as needed to lie wholly on it.
+// An empty area leaves the placement as it is.
+WindowPlacement FitPlacement(const WindowPlacement& placement, const ScreenArea& area, int minWidth,
+                             int minHeight);
 
 }  // namespace shelvo

@@ -64,6 +64,7 @@ constexpr NumberedText kTexts[] = {
     {731, "Suspected file corruption\rfound reading catalog file\r%s"},
     {732, "Save without corruption?"},
     {733, "Unknown error%s"},
+    {735, "Not a regular file\rLeft as it is.\r'%s'"},
 
     // The MSL download script. Each part ends in a "FINIS" text that is never written.
     {1000, "E A TAPCIS script to automate downloads"},

@@ -5,13 +5,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "shell/Messages.h"
 #include "shell/Settings.h"
 
 namespace shelvo {
 
 TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
-    setWindowTitle(QStringLiteral("-- Shelvo --"));
+    setWindowTitle(QString::fromStdString(CaptionText()));
     auto* layout = new QVBoxLayout(this);
     auto* name = new QLabel(QStringLiteral("Shelvo"), this);
     name->setObjectName(QStringLiteral("productName"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,8 +13,10 @@
 #include <string>
 
 #include "FaultFileSystem.h"
+#include "SpecialFiles.h"
 #include "TempDir.h"
 #include "shell/FileSystem.h"
+#include "shell/MessageCodes.h"
 
 namespace shelvo {
 namespace {
@@ -129,6 +133,102 @@ TEST_F(RealFileSystemTest, OpenFailuresGiveDosCodes) {
     EXPECT_EQ(fs_.open(dir_, Mode::Read, h), 5);
     EXPECT_EQ(h, FileSystem::kNoHandle);
     EXPECT_FALSE(fs_.exists(path("absent")));
+}
+
+// A FIFO would block the open until a writer came, a device would never end; both are
+// refused at once, in every mode, and a device is not truncated by a write open.
+TEST_F(RealFileSystemTest, OnlyRegularFilesOpenAndNothingElseBlocks) {
+    for (const test::Special kind : test::allSpecials()) {
+        const std::string p = path(std::string("special-") + test::specialName(kind));
+        if (!test::makeSpecial(kind, p)) {
+            ADD_FAILURE() << "cannot make a " << test::specialName(kind) << " here";
+            continue;
+        }
+        const char before = test::kindAt(p);
+        const int expected = kind == test::Special::Directory ? 5 : kMsgNotRegularFile;
+        for (const Mode mode : {Mode::Read, Mode::Write, Mode::ReadWrite, Mode::Append}) {
+            FileSystem::Handle h = 1234;
+            EXPECT_EQ(fs_.open(p, mode, h), expected)
+                << test::specialName(kind) << " mode " << static_cast<int>(mode);
+            EXPECT_EQ(h, FileSystem::kNoHandle);
+        }
+        EXPECT_EQ(test::kindAt(p), before) << test::specialName(kind);
+    }
+    // A regular file still opens, and reads as it always did.
+    put("plain", "text");
+    FileSystem::Handle h = FileSystem::kNoHandle;
+    ASSERT_EQ(fs_.open(path("plain"), Mode::Read, h), 0);
+    char buf[8] = {};
+    std::size_t got = 0;
+    EXPECT_EQ(fs_.read(h, buf, sizeof buf, got), 0);
+    EXPECT_EQ(std::string(buf, got), "text");
+    fs_.close(h);
+}
+
+TEST_F(RealFileSystemTest, StatusTellsKindSizeAndChange) {
+    put("f", "12345");
+    ASSERT_TRUE(test::makeSpecial(test::Special::Fifo, path("p")));
+    FileStatus st;
+    ASSERT_EQ(fs_.status(path("f"), st), 0);
+    EXPECT_EQ(st.kind, FileKind::Regular);
+    EXPECT_EQ(st.size, 5);
+    const FileStatus first = st;
+    ASSERT_EQ(fs_.status(dir_, st), 0);
+    EXPECT_EQ(st.kind, FileKind::Directory);
+    ASSERT_EQ(fs_.status(path("p"), st), 0);
+    EXPECT_EQ(st.kind, FileKind::Other);
+    for (const std::string& missing : {path("absent"), path("absent/deeper"), path("f/below")}) {
+        ASSERT_EQ(fs_.status(missing, st), 0) << missing;
+        EXPECT_EQ(st.kind, FileKind::Missing) << missing;
+    }
+    // A replacement under the same name is another inode, whatever its size and times.
+    put("g", "54321");
+    fsys::rename(path("g"), path("f"));
+    ASSERT_EQ(fs_.status(path("f"), st), 0);
+    EXPECT_NE(st.inode, first.inode);
+}
+
+TEST_F(RealFileSystemTest, CreateDirectoriesMakesTheWholeChain) {
+    EXPECT_EQ(fs_.createDirectories(path("a/b/c/")), 0);
+    EXPECT_TRUE(fs_.isDirectory(path("a/b/c")));
+    EXPECT_EQ(fs_.createDirectories(path("a/b")), 0) << "an existing directory is fine";
+    put("file", "x");
+    EXPECT_NE(fs_.createDirectories(path("file/sub")), 0);
+    EXPECT_NE(fs_.createDirectories(path("file")), 0);
+    EXPECT_EQ(contentOf("file"), "x");
+}
+
+// Only a leftover is removed: an old, unlocked regular file of this user with no other name.
+TEST_F(RealFileSystemTest, RemoveIfAbandonedSparesWhatMayBeInUse) {
+    const auto age = [this](const std::string& name, int seconds) {
+        const struct timespec times[2] = {{::time(nullptr) - seconds, 0},
+                                          {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path(name).c_str(), times, 0), 0);
+    };
+    put("old", "x");
+    put("recent", "x");
+    put("locked", "x");
+    put("linked", "x");
+    age("old", 600);
+    age("locked", 600);
+    age("linked", 600);
+    ASSERT_EQ(::link(path("linked").c_str(), path("second-name").c_str()), 0);
+    const int holder = ::open(path("locked").c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    ASSERT_TRUE(test::makeSpecial(test::Special::Fifo, path("fifo")));
+
+    EXPECT_EQ(fs_.removeIfAbandoned(path("old"), 60), 0);
+    EXPECT_FALSE(fs_.exists(path("old")));
+    EXPECT_EQ(fs_.removeIfAbandoned(path("recent"), 60), 32);
+    EXPECT_EQ(fs_.removeIfAbandoned(path("locked"), 60), 32);
+    EXPECT_NE(fs_.removeIfAbandoned(path("linked"), 60), 0);
+    EXPECT_EQ(fs_.removeIfAbandoned(path("fifo"), 0), kMsgNotRegularFile);
+    EXPECT_EQ(fs_.removeIfAbandoned(path("absent"), 0), 2);
+    for (const char* kept : {"recent", "locked", "linked", "fifo"}) {
+        EXPECT_TRUE(fs_.exists(path(kept))) << kept;
+    }
+    ::close(holder);
 }
 
 TEST_F(RealFileSystemTest, ReadersShareAndWritersExclude) {

@@ -200,11 +200,11 @@ TEST(ReportMessage, ALongPathMakesALongMessageWithoutOtherCuts) {
 TEST(ReportMessage, TextsTheCallerLoadedSurviveAReport) {
     FakeHost host;
     MessageReporter reporter(host);
-    const char* mask = LoadText(10);
-    const char* name = LoadText(21);
+    const std::string mask = LoadText(10);
+    const std::string name = LoadText(21);
     reporter.ReportMessage(731, "");
-    EXPECT_STREQ(mask, "*.cat");
-    EXPECT_STREQ(name, "shelvo.ini");
+    EXPECT_EQ(mask, "*.cat");
+    EXPECT_EQ(name, "shelvo.ini");
 }
 
 }  // namespace

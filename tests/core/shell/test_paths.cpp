@@ -69,6 +69,28 @@ TEST(Paths, MixedSeparatorsCountAlike) {
     EXPECT_EQ(DirectoryPart("/home/u\\store/ibmnet.cat"), "/home/u\\store");
 }
 
+TEST(Paths, AbsolutePathJoinsAndResolvesLexically) {
+    struct Case {
+        const char* path;
+        const char* dir;
+        const char* absolute;
+    };
+    const Case cases[] = {
+        {"ibmnet.cat", "/home/u/store", "/home/u/store/ibmnet.cat"},
+        {"ibmnet.cat", "/home/u/store/", "/home/u/store/ibmnet.cat"},
+        {"../nav/ibmnet.sec", "/home/u/store", "/home/u/nav/ibmnet.sec"},
+        {"./a/./b.cat", "/", "/a/b.cat"},
+        {"sub/", "/home/u", "/home/u/sub/"},
+        {"c:ibmnet.cat", "/home/u", "/home/u/c:ibmnet.cat"},
+        {"/abs/../kept.cat", "/home/u", "/abs/../kept.cat"},
+        {"", "/home/u", ""},
+        {"rel/x.cat", "", "rel/x.cat"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AbsolutePath(c.path, c.dir), c.absolute) << c.path << " in " << c.dir;
+    }
+}
+
 // Runs in a fresh directory and puts the current directory back afterwards.
 class ChangeToFileDirectoryTest : public ::testing::Test {
 protected:

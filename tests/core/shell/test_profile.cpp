@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,7 +13,9 @@
 #include <string>
 
 #include "FaultFileSystem.h"
+#include "SpecialFiles.h"
 #include "TempDir.h"
+#include "shell/MessageCodes.h"
 #include "shell/ProfileFile.h"
 
 namespace shelvo {
@@ -333,6 +337,87 @@ TEST_F(ProfileTest, GivenFileInAMissingDirectoryIsNotCreated) {
     ProfileFile file(dir_ + "/missing/shelvo.ini");
     EXPECT_FALSE(file.writeString("S", "k", "v"));
     EXPECT_FALSE(fs::exists(dir_ + "/missing"));
+}
+
+// Last changed an hour ago, as a settings file is at start-up.
+void makeOld(const std::string& path) {
+    const std::time_t then = std::time(nullptr) - 3600;
+    const struct timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// A batch of keys reads the file once while it stays as it was; a change by another program
+// between two reads is seen by the second, as the profile service always showed it.
+TEST_F(ProfileTest, AnUnchangedFileIsReadOnceAndAChangeIsStillSeen) {
+    put("[S]\na=1\nb=2\nc=3\n");
+    makeOld(path_);
+    FaultFileSystem counting;
+    ProfileFile file(path_, counting);
+    EXPECT_EQ(file.readString("S", "a", "", ProfileFile::kWhole), "1");
+    EXPECT_EQ(file.readString("S", "b", "", ProfileFile::kWhole), "2");
+    EXPECT_EQ(file.readInt("S", "c", 0), 3);
+    EXPECT_EQ(counting.calls(FaultFileSystem::Op::Open), 1);
+
+    put("[S]\na=9\nb=8\nc=7\n");  // the same size, just now
+    EXPECT_EQ(file.readString("S", "a", "", ProfileFile::kWhole), "9");
+    put("[S]\na=5\nb=8\nc=7\n");  // the same size again, within the same moment
+    EXPECT_EQ(file.readString("S", "a", "", ProfileFile::kWhole), "5");
+    fs::remove(path_);
+    EXPECT_EQ(file.readString("S", "a", "gone", ProfileFile::kWhole), "gone");
+
+    // Its own writes are seen too.
+    put("[S]\na=1\n");
+    makeOld(path_);
+    EXPECT_EQ(file.readString("S", "a", "", ProfileFile::kWhole), "1");
+    ASSERT_TRUE(file.writeString("S", "a", "2"));
+    EXPECT_EQ(file.readString("S", "a", "", ProfileFile::kWhole), "2");
+}
+
+// A settings file of this program is a few kilobytes. A larger one is not read into memory
+// (its keys give the defaults) and not replaced (that would lose what was not read).
+TEST_F(ProfileTest, AFileOverTheSizeBoundGivesDefaultsAndIsNotReplaced) {
+    std::string big = "[S]\nk=v\n";
+    big += std::string(static_cast<std::size_t>(ProfileFile::kMaxSize), ';');
+    put(big);
+    ProfileFile file(path_);
+    EXPECT_EQ(file.readString("S", "k", "default", 10), "default");
+    EXPECT_EQ(file.lastError(), ProfileFile::kTooLarge);
+    EXPECT_FALSE(file.writeString("S", "k", "w"));
+    EXPECT_EQ(get(), big);
+    EXPECT_EQ(filesInDir(), 1);
+
+    // At the bound itself it is still a settings file.
+    put(big.substr(0, static_cast<std::size_t>(ProfileFile::kMaxSize)));
+    EXPECT_EQ(file.readString("S", "k", "default", 10), "v");
+}
+
+// A settings path naming a device, a FIFO, a socket or a directory: reads give the defaults
+// at once (nothing blocks, nothing endless is read), a write refuses to touch it.
+TEST_F(ProfileTest, ASettingsPathThatIsNoFileIsNeitherReadNorReplaced) {
+    for (const test::Special kind : test::allSpecials()) {
+        const std::string p = tmp_.file(std::string("ini-") + test::specialName(kind));
+        ASSERT_TRUE(test::makeSpecial(kind, p)) << test::specialName(kind);
+        ProfileFile file(p);
+        EXPECT_EQ(file.readString("Position", "Window", "default", 24), "default");
+        EXPECT_FALSE(file.writeString("Position", "Window", "1 2 3 4"));
+        EXPECT_EQ(file.lastError(), kMsgNotRegularFile) << test::specialName(kind);
+        EXPECT_NE(test::kindAt(p), 'f') << test::specialName(kind) << " was replaced";
+    }
+}
+
+// Memory that runs out while the file is read is a failure to read, never a crash.
+TEST_F(ProfileTest, MemoryRunningShortIsAFailureNotACrash) {
+    class ThrowingFileSystem : public FaultFileSystem {
+    public:
+        int read(Handle, void*, std::size_t, std::size_t&) override { throw std::bad_alloc(); }
+    } throwing;
+    put("[S]\nk=7\n");
+    ProfileFile file(path_, throwing);
+    EXPECT_FALSE(file.memoryShort());
+    EXPECT_EQ(file.readInt("S", "k", 3), 3);
+    EXPECT_TRUE(file.memoryShort());
+    EXPECT_FALSE(file.writeString("S", "k", "8"));
+    EXPECT_EQ(get(), "[S]\nk=7\n");
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "FaultFileSystem.h"
+#include "SpecialFiles.h"
 #include "TempDir.h"
+#include "shell/MessageCodes.h"
 #include "shell/ProfileFile.h"
 #include "shell/Settings.h"
 
@@ -142,15 +145,17 @@ TEST_F(SettingsTest, DefaultFileIsTheOneShelvoIniNames) {
     EXPECT_EQ(s.profile().path(), path_);
 }
 
-TEST_F(SettingsTest, StartupValuesAreReadAndCut) {
+// Paths are never cut to the old DOS lengths: a cut path names another directory.
+TEST_F(SettingsTest, StartupValuesAreReadWhole) {
     const std::string longDir = "/" + std::string(80, 'd');
-    put("[startup]\nCATPATH=" + longDir +
-        "\nSectionPath=/nav\nVersion=0.9\n"
+    const std::string sectionDir = "/" + std::string(77, 's');
+    put("[startup]\nCATPATH=" + longDir + "\nSectionPath=" + sectionDir +
+        "\nVersion=0.9\n"
         "[Options]\nRetainBakFiles=0\nTapCISCat=0\n");
     Settings s = settings();
     s.ReadStartupSettings(host_);
-    EXPECT_EQ(s.Record.CatalogDir, longDir.substr(0, 66));
-    EXPECT_EQ(s.Record.SectionDir, "/nav");
+    EXPECT_EQ(s.Record.CatalogDir, longDir);
+    EXPECT_EQ(s.Record.SectionDir, sectionDir);
     EXPECT_EQ(s.Record.RetainBackups, 0);
     EXPECT_EQ(s.Version, "1.3B") << "the stored version has no effect";
 }
@@ -328,13 +333,24 @@ TEST_F(SettingsTest, DescriptionLineOtherThanTheSystemColourIsWrittenAsNumbers) 
     EXPECT_EQ(value("Colors", "DescriptionLine"), "16 32 49");
 }
 
-TEST_F(SettingsTest, RecentFilesAreCutTo80Characters) {
-    const std::string longPath = "/" + std::string(100, 'p');
-    put("[Recent File List]\nFile2=" + longPath + "\n");
+// Whatever is written is read back whole, and so survives the next close as well.
+TEST_F(SettingsTest, LongPathsSurviveAWriteAndARead) {
+    const std::string longPath = "/" + std::string(88, 'p') + ".cat";
+    const std::string veryLong = "/" + std::string(4000, 'q') + ".cat";
     Settings s = settings();
     s.ReadWindowSettings(host_, view_);
-    EXPECT_EQ(s.RecentFiles[0], "");
-    EXPECT_EQ(s.RecentFiles[1], longPath.substr(0, 80));
+    s.RecentFiles = {"", longPath, veryLong, ""};
+    s.Record.SectionDir = "/" + std::string(77, 's');
+    s.WriteWindowSettings(host_, view_);
+    s.WriteStartupSettings(host_);
+
+    Settings again = settings();
+    again.ReadWindowSettings(host_, view_);
+    again.ReadStartupSettings(host_);
+    EXPECT_EQ(again.RecentFiles[0], "");
+    EXPECT_EQ(again.RecentFiles[1], longPath);
+    EXPECT_EQ(again.RecentFiles[2], veryLong);
+    EXPECT_EQ(again.Record.SectionDir, s.Record.SectionDir);
 }
 
 TEST_F(SettingsTest, WindowRoutinesPumpBeforeEachGroup) {
@@ -383,6 +399,83 @@ TEST_F(SettingsTest, StartupRoutinesPumpBeforeEachGroup) {
     s.WriteStartupSettings(host);
     EXPECT_EQ(seen, (std::vector<std::string>{"/c,0", "/d,0"}));
     EXPECT_EQ(value("Options", "TapCISCat"), "1");
+}
+
+// Memory that runs out while the settings are read ends the program during start-up (703),
+// and is reported without ending it afterwards (679); it never escapes as an exception.
+TEST_F(SettingsTest, AMemoryShortageIsReportedNotThrown) {
+    class ThrowingFileSystem : public FaultFileSystem {
+    public:
+        int read(Handle, void*, std::size_t, std::size_t&) override { throw std::bad_alloc(); }
+    } throwing;
+    put("[Startup]\nCatPath=/c\n");
+    Settings s{ProfileFile(path_, throwing)};
+    s.ReadStartupSettings(host_);
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].text.substr(0, 19), "Insufficient memory");
+    EXPECT_NE(host_.boxes[0].caption.find("#703"), std::string::npos) << host_.boxes[0].caption;
+    EXPECT_TRUE(host_.quitRequested);
+
+    FakeHost later;
+    s.StartingUp = false;
+    s.ReadWindowSettings(later, view_);
+    s.WriteWindowSettings(later, view_);
+    ASSERT_EQ(later.boxes.size(), 2u);
+    for (const FakeHost::Box& box : later.boxes) {
+        EXPECT_NE(box.caption.find("#679"), std::string::npos) << box.caption;
+    }
+    EXPECT_FALSE(later.quitRequested);
+    EXPECT_EQ(value("Startup", "CatPath"), "/c");
+}
+
+// SHELVO_INI=/dev/null once turned the device into a settings file at close. Now the device
+// stays, the defaults are used, and closing says once why nothing was kept.
+TEST_F(SettingsTest, ASettingsPathThatIsADeviceIsLeftAloneWithOneMessage) {
+    for (const test::Special kind : {test::Special::NullDevice, test::Special::Fifo}) {
+        const std::string device = tmp_.file(std::string("dev-") + test::specialName(kind));
+        ASSERT_TRUE(test::makeSpecial(kind, device));
+        FakeHost host;
+        Settings s{ProfileFile(device)};
+        s.ReadWindowSettings(host, view_);
+        s.ReadStartupSettings(host);
+        EXPECT_TRUE(host.boxes.empty()) << "start-up goes on with the defaults";
+        s.WriteWindowSettings(host, view_);
+        s.WriteStartupSettings(host);
+        ASSERT_EQ(host.boxes.size(), 1u) << test::specialName(kind);
+        EXPECT_EQ(host.boxes[0].text.substr(0, 18), "Not a regular file");
+        EXPECT_NE(host.boxes[0].text.find(device), std::string::npos);
+        EXPECT_EQ(test::kindAt(device), kind == test::Special::Fifo ? 'p' : 'c');
+    }
+}
+
+// Kept within the available screen, as desktop programs restore their windows.
+TEST(FitPlacement, KeepsTheWindowOnTheAvailableScreen) {
+    const ScreenArea area{0, 30, 1920, 1050};
+    struct Case {
+        WindowPlacement stored;
+        WindowPlacement fitted;
+    };
+    const Case cases[] = {
+        {{100, 100, 600, 300}, {100, 100, 600, 300}},
+        {{0, 0, 40000, 40000}, {0, 30, 1920, 1050}},
+        {{10000, 10000, 10000, 10000}, {0, 30, 1920, 1050}},
+        {{1800, 1000, 600, 300}, {1320, 780, 600, 300}},
+        {{-5000, -5000, 600, 300}, {0, 30, 600, 300}},
+        {{100, 100, 1, -20}, {100, 100, 200, 100}},
+        {{2147483647, -2147483647 - 1, 2147483647, 2147483647}, {0, 30, 1920, 1050}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlacement p = FitPlacement(c.stored, area, 200, 100);
+        EXPECT_TRUE(samePlacement(p, c.fitted))
+            << c.stored.left << " " << c.stored.top << " " << c.stored.width << " "
+            << c.stored.height << " gave " << p.left << " " << p.top << " " << p.width << " "
+            << p.height;
+    }
+    // A second screen to the left has negative coordinates.
+    const WindowPlacement left = FitPlacement({-1500, 0, 800, 600}, {-1280, 0, 1280, 1024}, 0, 0);
+    EXPECT_TRUE(samePlacement(left, {-1280, 0, 800, 600}));
+    // Without a screen to fit to, the stored placement stands.
+    EXPECT_TRUE(samePlacement(FitPlacement({1, 2, 3, 4}, {}, 200, 100), {1, 2, 3, 4}));
 }
 
 }  // namespace

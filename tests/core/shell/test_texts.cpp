@@ -73,7 +73,7 @@ TEST(LoadText, GivesTheQuotedTexts) {
         {1260, "S off^M"},
     };
     for (const TextCase& c : cases) {
-        EXPECT_STREQ(LoadText(c.id), c.text) << "text " << c.id;
+        EXPECT_STREQ(LoadText(c.id).c_str(), c.text) << "text " << c.id;
     }
 }
 
@@ -85,7 +85,7 @@ TEST(LoadText, StatusBarSamplesHaveTheirWidths) {
 
 TEST(LoadText, NumbersWithoutTextGiveTheEmptyText) {
     for (int id : {-5, 0, 2, 11, 27, 29, 498, 500, 506, 676, 677, 734, 999, 1001, 1261, 4094}) {
-        EXPECT_STREQ(LoadText(id), "") << "text " << id;
+        EXPECT_STREQ(LoadText(id).c_str(), "") << "text " << id;
     }
 }
 
@@ -128,37 +128,28 @@ TEST(LoadText, MslPartsRunInStepsOfFiveUpToFinis) {
     for (int part = 0; part < 4; ++part) {
         int id = firsts[part];
         while (std::string(LoadText(id)) != kMslFinis) {
-            ASSERT_STRNE(LoadText(id), "") << "gap at text " << id;
+            ASSERT_STRNE(LoadText(id).c_str(), "") << "gap at text " << id;
             id += kTxtMslStep;
         }
         EXPECT_EQ(id, finis[part]);
     }
 }
 
-TEST(LoadText, AReturnedTextSurvivesTwoFurtherCalls) {
-    const char* first = LoadText(1);
-    const char* second = LoadText(10);
-    const char* third = LoadText(28);
-    EXPECT_STREQ(first, "-- Shelvo --  ");
-    EXPECT_STREQ(second, "*.cat");
-    EXPECT_STREQ(third, "*.lbr");
-    EXPECT_NE(first, second);
-    EXPECT_NE(second, third);
-    EXPECT_NE(first, third);
-
-    const char* fourth = LoadText(21);
-    EXPECT_EQ(fourth, first);
-    EXPECT_STREQ(first, "shelvo.ini");
-    EXPECT_STREQ(second, "*.cat");
-    EXPECT_STREQ(third, "*.lbr");
+// A text is the caller's own: later calls, missing numbers among them, leave it alone.
+TEST(LoadText, AReturnedTextIsNotChangedByLaterCalls) {
+    const std::string first = LoadText(1);
+    const std::string second = LoadText(10);
+    const std::string third = LoadText(28);
+    const std::string fourth = LoadText(21);
+    EXPECT_EQ(LoadText(2), "");
+    EXPECT_EQ(first, "-- Shelvo --  ");
+    EXPECT_EQ(second, "*.cat");
+    EXPECT_EQ(third, "*.lbr");
+    EXPECT_EQ(fourth, "shelvo.ini");
 }
 
-TEST(LoadText, AMissingTextEmptiesTheBufferItIsGiven) {
-    const char* a = LoadText(1);
-    LoadText(6);
-    LoadText(7);
-    EXPECT_EQ(LoadText(2), a);
-    EXPECT_STREQ(a, "");
+TEST(LoadText, TheCaptionOfADialogIsTextOneWithoutItsTrailingBlanks) {
+    EXPECT_EQ(CaptionText(), "-- Shelvo --");
 }
 
 const std::map<int, const char*>& continuedTable() {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace shelvo {
+
+// The two 8-bit character sets the program meets: Windows-1252 ("ANSI"), in which catalog
+// and program texts are kept, and code page 437 ("OEM"), the DOS set the catalogs were
+// captured in. Bytes 0x00 to 0x7F are ASCII in both and map to themselves.
+
+// The character a Windows-1252 byte stands for. The five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) give the code point of the same number, as
+// Windows does, so every byte survives a round trip.
+char32_t Cp1252ToUnicode(unsigned char byte);
+// The Windows-1252 byte of a character; false when the code page has none.
+bool UnicodeToCp1252(char32_t cp, unsigned char& byte);
+
+// The character a code page 437 byte stands for (0x80 to 0xFF: accented letters, box
+// drawing, Greek, mathematics).
+char32_t Cp437ToUnicode(unsigned char byte);
+// The code page 437 byte of a character; false when the code page has none.
+bool UnicodeToCp437(char32_t cp, unsigned char& byte);
+
+// Byte-to-byte conversions between the two pages: a character the other page lacks becomes
+// the fallback.
+char AnsiToOem(char c, char fallback = '?');
+char OemToAnsi(char c, char fallback = '?');
+
+// Windows-1252 bytes as UTF-8.
+std::string Cp1252ToUtf8(std::string_view bytes);
+// A code point as UTF-8, appended to out.
+void AppendUtf8(std::string& out, char32_t cp);
+
+}  // namespace shelvo

@@ -1,0 +1,128 @@
+#include "shell/SafeReplace.h"
+
+#include <utility>
+
+#include "shell/MessageCodes.h"
+#include "shell/Messages.h"
+#include "shell/TextIds.h"
+
+namespace shelvo {
+
+namespace {
+
+constexpr std::size_t kUniqueChars = 6;
+
+// The target's own directory, so the rename never crosses a file system.
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace
+
+std::string TemporaryPrefix() {
+    std::string prefix = LoadText(kTxtTempTemplate);
+    while (!prefix.empty() && prefix.back() == 'X') prefix.pop_back();
+    return prefix;
+}
+
+bool IsTemporaryName(const std::string& name) {
+    const std::string prefix = TemporaryPrefix();
+    if (name.size() != prefix.size() + kUniqueChars || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+SafeReplacement::SafeReplacement(FileSystem& fs, std::string target, Options options)
+    : fs_(fs), given_(std::move(target)), options_(options) {}
+
+SafeReplacement::~SafeReplacement() { abandon(); }
+
+int SafeReplacement::fail(int code, const std::string& path) {
+    failedPath_ = path;
+    abandon();
+    return code;
+}
+
+int SafeReplacement::checkTarget() {
+    FileStatus st;
+    if (int code = fs_.status(target_, st); code != 0) return fail(code, given_);
+    if (st.kind != FileKind::Missing && st.kind != FileKind::Regular) {
+        return fail(kMsgNotRegularFile, given_);
+    }
+    return 0;
+}
+
+void SafeReplacement::removeAbandoned() {
+    for (const std::string& name : fs_.listDirectory(directory_)) {
+        if (IsTemporaryName(name))
+            fs_.removeIfAbandoned(join(directory_, name), kAbandonedAgeSeconds);
+    }
+}
+
+int SafeReplacement::prepare() {
+    abandon();
+    failedPath_.clear();
+    target_ = fs_.linkTarget(given_);
+    directory_ = directoryOf(target_);
+    if (int code = checkTarget(); code != 0) return code;
+    if (options_.createDirectory) {
+        if (int code = fs_.createDirectories(directory_); code != 0) return fail(code, directory_);
+    }
+    removeAbandoned();
+    std::string temp;
+    if (int code = fs_.createTemp(directory_, TemporaryPrefix(), temp, handle_); code != 0) {
+        handle_ = FileSystem::kNoHandle;
+        return fail(code, join(directory_, TemporaryPrefix() + std::string(kUniqueChars, 'X')));
+    }
+    temporary_ = temp;
+    // The new file is no more readable than the one it replaces.
+    if (int code = fs_.keepPermissions(target_, handle_); code != 0) return fail(code, target_);
+    return 0;
+}
+
+int SafeReplacement::write(const void* data, std::size_t size) {
+    if (handle_ == FileSystem::kNoHandle) return fail(kDosInvalidHandle, temporary_);
+    if (size == 0) return 0;
+    if (int code = fs_.write(handle_, data, size); code != 0) return fail(code, temporary_);
+    return 0;
+}
+
+int SafeReplacement::commit() {
+    if (handle_ == FileSystem::kNoHandle) return fail(kDosInvalidHandle, temporary_);
+    if (int code = fs_.sync(handle_); code != 0) return fail(code, temporary_);
+    // Between prepare and now something else may have taken the target's name.
+    if (int code = checkTarget(); code != 0) return code;
+    // Renamed while still open and locked, so no other writer takes it for a leftover.
+    if (int code = fs_.rename(temporary_, target_); code != 0) return fail(code, target_);
+    // The data is synced and in place: a failing close loses nothing.
+    fs_.close(handle_);
+    handle_ = FileSystem::kNoHandle;
+    temporary_.clear();
+    // A directory that cannot be synced makes the replacement no less done.
+    fs_.syncDirectory(directory_);
+    return 0;
+}
+
+void SafeReplacement::abandon() {
+    if (handle_ != FileSystem::kNoHandle) {
+        fs_.close(handle_);
+        handle_ = FileSystem::kNoHandle;
+    }
+    if (!temporary_.empty()) {
+        fs_.remove(temporary_);
+        temporary_.clear();
+    }
+}
+
+}  // namespace shelvo

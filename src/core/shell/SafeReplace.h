@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "shell/FileSystem.h"
+
+namespace shelvo {
+
+// Replaces a file so that a crash, a full disk or a failed write never leaves it half
+// written: the new contents go to a temporary file "SHLV" + six characters in the target's
+// own directory (so the final rename never crosses a file system), which is synced, renamed
+// over the target and followed by a sync of the directory. Everything goes through the
+// FileSystem, so each step can be made to fail in a test.
+//
+// Only a regular file is ever replaced, or a missing one created: a device, FIFO, socket or
+// directory under the target's name is refused with kMsgNotRegularFile and left untouched
+// (renaming over /dev/null would turn the device into a file). A target that is a symbolic
+// link is replaced where the chain of links ends, so the link stays; the new file keeps the
+// old one's permission bits.
+//
+// The temporary file stays open and locked from its creation until it has taken the
+// target's name. Leftovers of writers that died (kill -9, power loss) are therefore
+// recognised by name and by the missing lock, and removed by the next replacement in that
+// directory once they are a minute old (FileSystem::removeIfAbandoned).
+//
+// Use: prepare(), write() as often as needed (or write through handle()), commit(). A
+// replacement that is not committed is abandoned by the destructor: the temporary file is
+// removed and the target stays as it was. Every failing step gives its code and names the
+// file it concerns in failedPath(), for the caller's message.
+//
+// The writers of catalogs and download requests keep a backup of the previous file and may
+// append instead of replace; those rules belong in SafeReplaceOptions and in commit(), beside the
+// steps above, so every writer shares the checks and the temporary-file handling.
+struct SafeReplaceOptions {
+    // Create the target's directory (and those above it) when missing.
+    bool createDirectory = false;
+};
+
+class SafeReplacement {
+public:
+    using Options = SafeReplaceOptions;
+
+    // How old an unlocked temporary file must be before it counts as a leftover.
+    static constexpr std::int64_t kAbandonedAgeSeconds = 60;
+
+    SafeReplacement(FileSystem& fs, std::string target, Options options = {});
+    ~SafeReplacement();
+    SafeReplacement(const SafeReplacement&) = delete;
+    SafeReplacement& operator=(const SafeReplacement&) = delete;
+
+    // Checks what the target is, makes its directory when asked, removes abandoned
+    // temporary files there and creates the temporary file, open for writing.
+    int prepare();
+    // Appends to the temporary file; a failure abandons the replacement.
+    int write(const void* data, std::size_t size);
+    // Syncs the temporary file and renames it over the target (checked again: it may have
+    // changed meanwhile), then syncs the directory. On failure the temporary file is removed
+    // and the target is untouched.
+    int commit();
+    // Closes and removes the temporary file; the target stays as it was.
+    void abandon();
+
+    FileSystem::Handle handle() const { return handle_; }
+    // The file that is replaced: the target, links followed.
+    const std::string& target() const { return target_; }
+    const std::string& temporary() const { return temporary_; }
+    const std::string& failedPath() const { return failedPath_; }
+
+private:
+    int fail(int code, const std::string& path);
+    int checkTarget();
+    void removeAbandoned();
+
+    FileSystem& fs_;
+    std::string given_;
+    Options options_;
+    std::string target_;
+    std::string directory_;
+    std::string temporary_;
+    std::string failedPath_;
+    FileSystem::Handle handle_ = FileSystem::kNoHandle;
+};
+
+// The prefix of the temporary files: text 12 without the "X" placeholders that the unique
+// characters take.
+std::string TemporaryPrefix();
+// Whether name is one of those temporary files: the prefix and six of A-Z and 0-9.
+bool IsTemporaryName(const std::string& name);
+
+}  // namespace shelvo
