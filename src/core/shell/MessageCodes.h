@@ -25,6 +25,8 @@ constexpr int kMsgDownloadMarked = 727;       // Yes/No/Cancel: write the script
 constexpr int kMsgSuspectedCorruption = 731;  // Yes/No/Cancel: save without corruption?
 // A device, FIFO, socket or directory where a file is read or replaced; with its name.
 constexpr int kMsgNotRegularFile = 735;
+// A file far larger than any of its kind (a settings file over its bound); with its name.
+constexpr int kMsgFileTooLarge = 737;
 
 // LastAnswer after a report.
 constexpr int kAnswerCancel = 2;  // OK acknowledged, or Cancel in a Yes/No/Cancel box

@@ -37,7 +37,8 @@ Kind kindOf(int code) {
 }
 
 int firstTextOf(int code) {
-    if ((code >= 677 && code <= 732) || code == kMsgNotRegularFile) return code;
+    if ((code >= 677 && code <= 732) || code == kMsgNotRegularFile || code == kMsgFileTooLarge)
+        return code;
     if (code >= 1 && code <= 88) return kTxtDosErrorBase + 2 * code;
     return kTxtUnknownError;
 }

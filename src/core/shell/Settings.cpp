@@ -103,14 +103,19 @@ std::string recentKey(int place) { return "File" + std::to_string(place + 1); }
 }  // namespace
 
 // A shortage of memory while the file was read or written is reported (fatal during
-// start-up); so is a settings file that is no regular file, once, when a write refuses to
-// replace it. Anything else gives the defaults without a word, as the profile service did.
+// start-up); so is a settings file that is no regular file or is oversized, once, when a
+// write refuses to replace it. Anything else gives the defaults without a word, as the profile
+// service did.
 void Settings::reportTrouble(Host& host, const ProfileFile& file, bool startup) {
     if (file.memoryShort()) {
         MessageReporter(host).ReportMessage(startup ? kMsgNoMemoryFatal : kMsgNoMemory, "");
-    } else if (file.lastError() == kMsgNotRegularFile && !startup && !refusalReported_) {
+    } else if (!startup && !refusalReported_) {
+        const int code = file.lastError() == kMsgNotRegularFile       ? kMsgNotRegularFile
+                         : file.lastError() == ProfileFile::kTooLarge ? kMsgFileTooLarge
+                                                                      : 0;
+        if (code == 0) return;
         refusalReported_ = true;
-        MessageReporter(host).ReportMessage(kMsgNotRegularFile, file.path());
+        MessageReporter(host).ReportMessage(code, file.path());
     }
 }
 

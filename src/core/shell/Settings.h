@@ -74,7 +74,7 @@ bool ParseColor(std::string_view text, Rgb& out);
 // another one), unless a fixed file was given, and read once per routine while it stays
 // unchanged. A missing, unreadable or oversized file or a missing key gives the defaults
 // without a word; only a shortage of memory (703 during start-up, else 679) and a write
-// refused because the settings path is no regular file (once) are reported.
+// refused because the settings path is no regular file or too large (once) are reported.
 class Settings {
 public:
     // The user's settings file, shelvo.ini, in its usual place.

@@ -65,6 +65,7 @@ constexpr NumberedText kTexts[] = {
     {732, "Save without corruption?"},
     {733, "Unknown error%s"},
     {735, "Not a regular file\rLeft as it is.\r'%s'"},
+    {737, "File too large\rLeft as it is.\r'%s'"},
 
     // The MSL download script. Each part ends in a "FINIS" text that is never written.
     {1000, "E A TAPCIS script to automate downloads"},

@@ -42,6 +42,13 @@ TEST(ReportMessage, PlainMessagesByCodeClass) {
         {89, "z", "Unknown errorz\r\rCanceling operation.", "-- Shelvo --    #89"},
         {676, "", "Unknown error\r\rCanceling operation.", "-- Shelvo --    #676"},
         {733, " q", "Unknown error q\r\rCanceling operation.", "-- Shelvo --    #733"},
+        {734, "", "Unknown error\r\rCanceling operation.", "-- Shelvo --    #734"},
+        // Files that are no regular file, or far too large, are refused by name.
+        {735, "/dev/null",
+         "Not a regular file\rLeft as it is.\r'/dev/null'\r\rCanceling operation.",
+         "-- Shelvo --    #735"},
+        {737, "/x.ini", "File too large\rLeft as it is.\r'/x.ini'\r\rCanceling operation.",
+         "-- Shelvo --    #737"},
         {-1, "", "Unknown error\r\rCanceling operation.", "-- Shelvo --    #65535"},
         {-32768, "", "Unknown error\r\rCanceling operation.", "-- Shelvo --    #32768"},
         {32767, "", "Unknown error\r\rCanceling operation.", "-- Shelvo --    #32767"},

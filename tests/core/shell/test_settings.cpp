@@ -448,6 +448,23 @@ TEST_F(SettingsTest, ASettingsPathThatIsADeviceIsLeftAloneWithOneMessage) {
     }
 }
 
+// A settings file far beyond the bound is left whole, and closing says why nothing was kept.
+TEST_F(SettingsTest, AnOversizedSettingsFileIsLeftWholeWithOneMessage) {
+    const std::string big = "[Position]\nWindow=1 2 3 4\n" +
+                            std::string(static_cast<std::size_t>(ProfileFile::kMaxSize) + 1, ';');
+    put(big);
+    Settings s = settings();
+    s.ReadWindowSettings(host_, view_);
+    ASSERT_EQ(view_.placed.size(), 1u);
+    EXPECT_TRUE(samePlacement(view_.placed[0], WindowPlacement{})) << "the defaults";
+    s.WriteWindowSettings(host_, view_);
+    s.WriteStartupSettings(host_);
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].text.substr(0, 14), "File too large");
+    std::ifstream in(path_, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), big);
+}
+
 // Kept within the available screen, as desktop programs restore their windows.
 TEST(FitPlacement, KeepsTheWindowOnTheAvailableScreen) {
     const ScreenArea area{0, 30, 1920, 1050};

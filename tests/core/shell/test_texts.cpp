@@ -62,6 +62,8 @@ TEST(LoadText, GivesTheQuotedTexts) {
         {731, "Suspected file corruption\rfound reading catalog file\r%s"},
         {732, "Save without corruption?"},
         {733, "Unknown error%s"},
+        {735, "Not a regular file\rLeft as it is.\r'%s'"},
+        {737, "File too large\rLeft as it is.\r'%s'"},
         {1000, "E A TAPCIS script to automate downloads"},
         {1060, ";CompuServe+                MSL-1"},
         {1120, "W ce !"},
