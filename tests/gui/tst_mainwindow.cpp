@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -573,6 +574,18 @@ private slots:
         const WindowPlacement p = window->normalPlacement();
         QCOMPARE(QRect(p.left, p.top, p.width, p.height), QRect(40, 50, 640, 360));
         QCOMPARE(window->size(), QSize(640, 360));
+    }
+
+    // "Window=0 0 40000 40000" once made a 32767 x 32767 window and gigabytes of memory.
+    void storedPlacementIsKeptOnTheAvailableScreen() {
+        const QRect area = window->screen()->availableGeometry();
+        window->placeWindow({0, 0, 40000, 40000});
+        QTRY_VERIFY(window->width() <= area.width() && window->height() <= area.height());
+        window->placeWindow({area.right() + 5000, area.bottom() + 5000, 300, 200});
+        const WindowPlacement p = window->normalPlacement();
+        QVERIFY2(
+            area.contains(QRect(p.left, p.top, p.width, p.height)),
+            qPrintable(QString("%1 %2 %3 %4").arg(p.left).arg(p.top).arg(p.width).arg(p.height)));
     }
 
     void windowCannotShrinkBelowMinimum() {
