@@ -39,8 +39,9 @@ public:
     int open(const std::string& path, Mode mode, Handle& out) override {
         out = kNoHandle;
         // Non-blocking until the kind is known: opening a FIFO blocks until the other end
-        // opens too. A regular file ignores the flag; it is cleared all the same.
-        int flags = O_CLOEXEC | O_NONBLOCK;
+        // opens too. A regular file ignores the flag; it is cleared all the same. A terminal
+        // named by mistake must not become the controlling one.
+        int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
         int lock = LOCK_EX;
         switch (mode) {
             case Mode::Read:
@@ -209,7 +210,7 @@ public:
     int removeIfAbandoned(const std::string& path, std::int64_t minAgeSeconds) override {
         int fd;
         do {
-            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) return dosErrorFromErrno(errno, path);
         struct stat st {};
