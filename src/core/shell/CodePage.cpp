@@ -108,4 +108,53 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// Length of the UTF-8 sequence that starts at text[i], or 0 when none starts there (a stray
+// continuation byte, a truncated, overlong or surrogate sequence, or a code point past
+// U+10FFFF).
+std::size_t utf8SequenceAt(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    char32_t cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() - i < length) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0u) != 0x80u) return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3Fu);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string FirstCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    std::size_t cutAt = text.size();
+    std::size_t characters = 0;
+    while (end < text.size()) {
+        const std::size_t length = utf8SequenceAt(text, end);
+        if (length == 0) return std::string(text.substr(0, count));  // not UTF-8: bytes
+        if (characters == count && cutAt == text.size()) cutAt = end;
+        ++characters;
+        end += length;
+    }
+    return std::string(text.substr(0, characters > count ? cutAt : text.size()));
+}
+
 }  // namespace shelvo

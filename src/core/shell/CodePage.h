@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,10 @@ char OemToAnsi(char c, char fallback = '?');
 std::string Cp1252ToUtf8(std::string_view bytes);
 // A code point as UTF-8, appended to out.
 void AppendUtf8(std::string& out, char32_t cp);
+
+// The first count characters of text: code points when text is valid UTF-8 (as names from
+// the file system are), otherwise bytes, one character each in the 8-bit sets. A cut never
+// splits a character, so the text keeps decoding the way it did whole.
+std::string FirstCharacters(std::string_view text, std::size_t count);
 
 }  // namespace shelvo

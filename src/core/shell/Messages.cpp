@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "shell/CodePage.h"
 #include "shell/MessageCodes.h"
 #include "shell/TextIds.h"
 
@@ -94,7 +95,7 @@ std::string CaptionText() {
 }
 
 int MessageReporter::ReportMessage(int code, const std::string& argument) {
-    const std::string arg = argument.substr(0, kArgumentCut);
+    const std::string arg = FirstCharacters(argument, kArgumentCut);
     const Kind kind = kindOf(code);
 
     int secondId = kTxtCancelTail;

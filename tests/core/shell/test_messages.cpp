@@ -184,6 +184,47 @@ TEST(ReportMessage, ArgumentIsCutToItsFirst139Characters) {
     }
 }
 
+// A path of the file system is UTF-8: the cut counts characters and never splits one, or the
+// window would no longer read the text as UTF-8 and would garble every accented letter.
+TEST(ReportMessage, TheCutNeverSplitsACharacter) {
+    struct Case {
+        const char* name;
+        std::string argument;
+        std::string shown;
+    };
+    const std::string e = "\xC3\xA9";  // é
+    const std::string euro = "\xE2\x82\xAC";
+    const std::string clef = "\xF0\x9D\x84\x9E";
+    const std::string a138(138, 'a');
+    const Case cases[] = {
+        {"two-byte letter as the 139th character", a138 + e + "xyz", a138 + e},
+        {"two-byte letter as the 140th character", a138 + "b" + e, a138 + "b"},
+        {"accented letters throughout",
+         [&] {
+             std::string s;
+             for (int i = 0; i < 150; ++i) s += e;
+             return s;
+         }(),
+         [&] {
+             std::string s;
+             for (int i = 0; i < 139; ++i) s += e;
+             return s;
+         }()},
+        {"three- and four-byte characters", a138 + euro + clef, a138 + euro},
+        {"Windows-1252 bytes are characters of one byte", a138 + "\xE9\xE9\xE9", a138 + "\xE9"},
+        {"a stray continuation byte makes it bytes", "\x82" + a138 + e, "\x82" + a138},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        MessageReporter reporter(host);
+        reporter.ReportMessage(2, c.argument);
+        ASSERT_EQ(host.boxes.size(), 1u) << c.name;
+        EXPECT_EQ(host.boxes[0].text,
+                  "File or Path not found\r'" + c.shown + "'\r\rCanceling operation.")
+            << c.name;
+    }
+}
+
 TEST(ReportMessage, PercentSignsInTheArgumentAreShownAsTheyAre) {
     FakeHost host;
     MessageReporter reporter(host);

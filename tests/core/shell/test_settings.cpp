@@ -295,6 +295,16 @@ TEST_F(SettingsTest, InvalidColourGivesThatKeysDefault) {
     EXPECT_EQ(s.Colors[kColorMarkDelete], MakeRgb(255, 0, 0));
 }
 
+TEST_F(SettingsTest, AColourValueIsReadOnlyAsFarAsItsFourteenCharacters) {
+    // Fourteen characters reach into the third number of the first value and stop before the
+    // third number of the second.
+    put("[Colors]\nFileLine=100   200   255\nTitleLine=1            2 3\n");
+    Settings s = settings();
+    s.ReadWindowSettings(host_, view_);
+    EXPECT_EQ(s.Colors[kColorFileLine], MakeRgb(100, 200, 25));
+    EXPECT_EQ(s.Colors[kColorTitleLine], DefaultColor(kColorTitleLine, view_));
+}
+
 TEST_F(SettingsTest, CloseWritesPlacementColoursAndRecentFiles) {
     Settings s = settings();
     s.ReadWindowSettings(host_, view_);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "shell/Messages.h"
 #include "shell/TextIds.h"
@@ -111,6 +112,27 @@ TEST(LoadText, EveryDosErrorCodeHasATextWithOnePlaceForTheArgument) {
         bool quoted = text.find("'%s'") != std::string::npos;
         EXPECT_EQ(quoted, code != 1 && (code < 61 || code > 63)) << "code " << code;
     }
+}
+
+// The codes the errno table gives are the ones a person meets; their wording is checked
+// one by one.
+TEST(LoadText, TextsOfTheCodesTheErrnoTableGives) {
+    const std::pair<int, const char*> cases[] = {
+        {2, "File or Path not found\r'%s'"},
+        {3, "Path not found\r'%s'"},
+        {4, "Too many open files\r'%s'"},
+        {5, "Access denied\r'%s'"},
+        {6, "Invalid handle\r'%s'"},
+        {8, "Insufficient memory\r'%s'"},
+        {17, "Invalid operation across devices\r'%s'"},
+        {19, "Write protected\r'%s'"},
+        {29, "Write fault\r'%s'"},
+        {31, "General failure\r'%s'"},
+        {32, "Sharing violation\r'%s'"},
+        {80, "File exists\r'%s'"},
+        {87, "Invalid parameter\r'%s'"},
+    };
+    for (const auto& [code, text] : cases) EXPECT_EQ(LoadText(499 + 2 * code), text) << code;
 }
 
 TEST(LoadText, MslCreditLinesAreComments) {
