@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/Catalog.h"
+#include "model/TCatObject.h"
+
+namespace shelvo {
+
+// Turns the entries to be kept back into catalog text: each entry's lines with CR LF, and
+// the session and library framing regenerated from the entries' numbers so that the reader
+// gives them the same numbers again. Entries are handed over in the order they are written
+// (Standard order), already parsed; framing is appended before each entry as it is needed,
+// and finish() closes the text. Nothing at all is produced when no entry is added.
+class CatalogFraming {
+public:
+    CatalogFraming(const Catalog& catalog, bool tapcis) : catalog_(catalog), tapcis_(tapcis) {}
+
+    // Appends the framing this entry needs and then its lines 1 to 7, each with CR LF.
+    void addEntry(const TCatObject& entry, std::string& out);
+    // Appends the closing framing; nothing when no entry was added.
+    void finish(std::string& out);
+
+    bool wroteAny() const { return wroteAny_; }
+
+private:
+    void openTapCisBlock(const TCatObject& entry, std::string& out);
+    void closeTapCisBlock(std::string& out, const char* tail);
+    // The header line of a capture session, or nothing when the catalog has no header for it.
+    void sessionHeader(std::int32_t sessionNo, std::string& out);
+    void startSession(const TCatObject& entry);
+
+    const Catalog& catalog_;
+    bool tapcis_;
+    bool wroteAny_ = false;
+    std::int32_t curSession_ = 0;
+    std::int16_t curLib_ = 0;
+    std::int16_t mode_ =
+        0;  // HasLibField of the session's first entry: 1, entries name their library
+};
+
+}  // namespace shelvo
