@@ -6,8 +6,7 @@ namespace {
 constexpr int kWriteFault = 29;
 }
 
-static_assert(static_cast<std::size_t>(FaultFileSystem::Op::RemoveIfAbandoned) + 1 ==
-                  FaultFileSystem::kOpCount,
+static_assert(static_cast<std::size_t>(FaultFileSystem::Op::Link) + 1 == FaultFileSystem::kOpCount,
               "kOpCount counts every kind of call");
 
 void FaultFileSystem::failNth(Op op, int n, int code) {
@@ -84,6 +83,11 @@ int FaultFileSystem::close(Handle h) {
 int FaultFileSystem::rename(const std::string& from, const std::string& to) {
     if (const Fault* f = next(Op::Rename)) return f->code;
     return inner_.rename(from, to);
+}
+
+int FaultFileSystem::link(const std::string& existing, const std::string& newName) {
+    if (const Fault* f = next(Op::Link)) return f->code;
+    return inner_.link(existing, newName);
 }
 
 int FaultFileSystem::remove(const std::string& path) {

@@ -35,8 +35,9 @@ public:
         Status,
         CreateDirectories,
         RemoveIfAbandoned,
+        Link,
     };
-    static constexpr std::size_t kOpCount = 17;
+    static constexpr std::size_t kOpCount = 18;
 
     explicit FaultFileSystem(FileSystem& inner = realFileSystem()) : inner_(inner) {}
 
@@ -60,6 +61,7 @@ public:
     int sync(Handle h) override;
     int close(Handle h) override;
     int rename(const std::string& from, const std::string& to) override;
+    int link(const std::string& existing, const std::string& newName) override;
     int remove(const std::string& path) override;
     bool exists(const std::string& path) override { return inner_.exists(path); }
     bool isDirectory(const std::string& path) override { return inner_.isDirectory(path); }

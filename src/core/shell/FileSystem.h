@@ -56,6 +56,9 @@ public:
     virtual int close(Handle h) = 0;
 
     virtual int rename(const std::string& from, const std::string& to) = 0;
+    // Gives the existing file a second name (a hard link); fails where the file system has
+    // no second names.
+    virtual int link(const std::string& existing, const std::string& newName) = 0;
     virtual int remove(const std::string& path) = 0;
     virtual bool exists(const std::string& path) = 0;
     virtual bool isDirectory(const std::string& path) = 0;

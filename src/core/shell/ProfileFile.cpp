@@ -300,7 +300,9 @@ bool ProfileFile::writeStrings(std::string_view section,
 bool ProfileFile::replace(const std::string& content) {
     // The file changes now; the next read takes it from the disk.
     cacheTrusted_ = false;
-    SafeReplacement out(*fs_, path_, {createDirectory_});
+    SafeReplaceOptions options;
+    options.createDirectory = createDirectory_;
+    SafeReplacement out(*fs_, path_, options);
     lastError_ = out.prepare();
     if (lastError_ == 0) lastError_ = out.write(content.data(), content.size());
     if (lastError_ == 0) lastError_ = out.commit();

@@ -148,6 +148,13 @@ public:
         return 0;
     }
 
+    int link(const std::string& existing, const std::string& newName) override {
+        if (::link(existing.c_str(), newName.c_str()) != 0) {
+            return dosErrorFromErrno(errno, newName);
+        }
+        return 0;
+    }
+
     int remove(const std::string& path) override {
         if (::unlink(path.c_str()) != 0) return dosErrorFromErrno(errno, path);
         return 0;

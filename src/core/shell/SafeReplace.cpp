@@ -1,6 +1,7 @@
 #include "shell/SafeReplace.h"
 
 #include <utility>
+#include <vector>
 
 #include "shell/MessageCodes.h"
 #include "shell/Messages.h"
@@ -70,6 +71,33 @@ void SafeReplacement::removeAbandoned() {
     }
 }
 
+namespace {
+constexpr std::size_t kCopyPiece = std::size_t{1} << 20;
+}
+
+// A second name costs nothing and cannot fail half way; a copy is made only where the file
+// system has no second names (FAT media, where DOS catalogs often live).
+int SafeReplacement::makeBackup() {
+    const std::string& backup = options_.backup;
+    if (!fs_.exists(target_)) return 0;
+    fs_.remove(backup);
+    if (fs_.link(target_, backup) == 0) return 0;
+    FileSystem::Handle in = FileSystem::kNoHandle;
+    if (int code = fs_.open(target_, FileSystem::Mode::Read, in); code != 0) return code;
+    SafeReplacement copy(fs_, backup);
+    int code = copy.prepare();
+    std::vector<char> piece(kCopyPiece);
+    while (code == 0) {
+        std::size_t got = 0;
+        code = fs_.read(in, piece.data(), piece.size(), got);
+        if (code != 0 || got == 0) break;
+        code = copy.write(piece.data(), got);
+    }
+    fs_.close(in);
+    if (code == 0) code = copy.commit();
+    return code;
+}
+
 int SafeReplacement::prepare() {
     abandon();
     failedPath_.clear();
@@ -103,6 +131,21 @@ int SafeReplacement::commit() {
     if (int code = fs_.sync(handle_); code != 0) return fail(code, temporary_);
     // Between prepare and now something else may have taken the target's name.
     if (int code = checkTarget(); code != 0) return code;
+    if (!options_.backup.empty()) {
+        if (int code = makeBackup(); code != 0) return fail(code, options_.backup);
+    }
+    if (options_.removeEmpty) {
+        std::int64_t size = 0;
+        if (int code = fs_.size(handle_, size); code != 0) return fail(code, temporary_);
+        if (size == 0) {
+            abandon();
+            if (fs_.exists(target_)) {
+                if (int code = fs_.remove(target_); code != 0) return fail(code, target_);
+            }
+            fs_.syncDirectory(directory_);
+            return 0;
+        }
+    }
     // Renamed while still open and locked, so no other writer takes it for a leftover.
     if (int code = fs_.rename(temporary_, target_); code != 0) return fail(code, target_);
     // The data is synced and in place: a failing close loses nothing.

@@ -30,12 +30,22 @@ namespace shelvo {
 // removed and the target stays as it was. Every failing step gives its code and names the
 // file it concerns in failedPath(), for the caller's message.
 //
-// The writers of catalogs and download requests keep a backup of the previous file and may
-// append instead of replace; those rules belong in SafeReplaceOptions and in commit(), beside the
-// steps above, so every writer shares the checks and the temporary-file handling.
+// The writers of catalogs and download requests keep a backup of the previous file (SafeSave
+// names it and asks for it here) and may append instead of replace; those rules belong in
+// SafeReplaceOptions and in commit(), beside the steps above, so every writer shares the
+// checks and the temporary-file handling.
 struct SafeReplaceOptions {
     // Create the target's directory (and those above it) when missing.
     bool createDirectory = false;
+    // When not empty, the target's previous contents are kept under this name (in the
+    // target's directory), replacing an older file of that name. The backup is made as a
+    // second name of the old file, or where the file system has none as a copy of it, before
+    // the new file is renamed over the target: at no moment is the target missing or half
+    // written. Nothing is made when the target does not exist.
+    std::string backup;
+    // An empty new file is no catalog: commit removes the target instead of putting an empty
+    // file in its place.
+    bool removeEmpty = false;
 };
 
 class SafeReplacement {
@@ -72,6 +82,7 @@ private:
     int fail(int code, const std::string& path);
     int checkTarget();
     void removeAbandoned();
+    int makeBackup();
 
     FileSystem& fs_;
     std::string given_;

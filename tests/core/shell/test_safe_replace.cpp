@@ -159,12 +159,14 @@ TEST_F(SafeReplaceTest, TheDirectoryIsCreatedThroughTheFileSystemOnlyWhenAsked) 
 
     FaultFileSystem faulty;
     faulty.failNth(Op::CreateDirectories, 1, 5);
-    SafeReplacement failing(faulty, target, {true});
+    SafeReplaceOptions makeDirectory;
+    makeDirectory.createDirectory = true;
+    SafeReplacement failing(faulty, target, makeDirectory);
     EXPECT_EQ(failing.prepare(), 5);
     EXPECT_EQ(failing.failedPath(), path("config/shelvo"));
     EXPECT_FALSE(fs::exists(path("config")));
 
-    EXPECT_EQ(replace(faulty, target, "x", {true}), 0);
+    EXPECT_EQ(replace(faulty, target, "x", makeDirectory), 0);
     EXPECT_EQ(get("config/shelvo/a.ini"), "x");
     EXPECT_EQ(faulty.calls(Op::CreateDirectories), 2);
 }

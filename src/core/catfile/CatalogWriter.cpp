@@ -1,0 +1,146 @@
+#include "catfile/CatalogWriter.h"
+
+#include <memory>
+#include <new>
+
+#include "catfile/CatalogFraming.h"
+#include "shell/MessageCodes.h"
+#include "shell/Paths.h"
+#include "shell/SafeSave.h"
+
+namespace shelvo {
+
+namespace {
+
+constexpr int kDosAccessDenied = 5;
+// The extension of the current file is taken up to this many characters, dot included.
+constexpr std::size_t kExtensionLength = 4;
+
+// Whether target names the loaded file: the same file when both exist, else the same name.
+bool isCurrentFile(FileSystem& fs, const std::string& target, const std::string& current) {
+    if (target == current) return true;
+    return fs.sameFile(target, current);
+}
+
+std::string extensionOf(const std::string& path) {
+    return path.substr(ExtensionPart(path)).substr(0, kExtensionLength);
+}
+
+// One save: the entries go through the framing into a block that is handed to the file
+// whenever it is full, so a short or failed write is seen at the block it hit.
+class CatalogSave {
+public:
+    CatalogSave(Catalog& catalog, WriterEnv& env, ProgressDialog& progress, SafeSave& file)
+        : catalog_(catalog),
+          env_(env),
+          progress_(progress),
+          file_(file),
+          framing_(catalog, env.tapcis) {
+        block_.reserve(kWriteBlock + 8192);
+    }
+
+    enum class Outcome { Written, Cancelled, Failed };
+
+    Outcome run() {
+        const std::int32_t last = catalog_.entries.upperBound();
+        for (std::int32_t i = 0; i <= last; ++i) {
+            // A cancel is seen before each entry: nothing of this entry or any later one
+            // reaches the file.
+            env_.host.pumpMessages();
+            if (progress_.cancelRequested()) return Outcome::Cancelled;
+            TCatObject* entry = catalog_.entries.at(i);
+            if (!entry) continue;
+            if (!entry->Parsed) entry->Parse();
+            if (entry->DeleteMark != 0) continue;
+            progress_.setLine(ProgressLine::Bottom, std::to_string(i + 1));
+            framing_.addEntry(*entry, block_);
+            if (block_.size() >= kWriteBlock && !flush()) return Outcome::Failed;
+        }
+        framing_.finish(block_);
+        if (!flush()) return Outcome::Failed;
+        return Outcome::Written;
+    }
+
+private:
+    bool flush() {
+        if (block_.empty()) return true;
+        if (file_.write(block_.data(), block_.size()) != 0) {
+            env_.messages.ReportMessage(kMsgNoDiskSpace, "");
+            return false;
+        }
+        block_.clear();
+        return true;
+    }
+
+    Catalog& catalog_;
+    WriterEnv& env_;
+    ProgressDialog& progress_;
+    SafeSave& file_;
+    CatalogFraming framing_;
+    std::string block_;
+};
+
+bool writeThrough(Catalog& catalog, WriterEnv& env, ProgressDialog& progress,
+                  const std::string& target) {
+    if (isCurrentFile(env.fs, target, env.currentFile)) {
+        if (env.fs.writable(env.currentFile) != 0 || !env.fs.exists(env.currentFile)) {
+            env.messages.ReportMessage(kDosAccessDenied, env.currentFile);
+            return false;
+        }
+        if (env.deleteCount == 0 && env.suspectedCorruption == 0) {
+            env.messages.ReportMessage(kMsgFileUnchanged, target);
+            if (env.messages.LastAnswer == kAnswerNo) return true;
+        }
+    }
+
+    SafeSave file(env.fs, env.messages, env.retainBackups);
+    if (!file.PrepareSafeSave(target, extensionOf(env.currentFile))) return false;
+    // As the program always has: the directory of the file being written becomes current.
+    // A failure is reported and changes nothing else.
+    ChangeToFileDirectory(env.fs, env.messages, file.TempName());
+
+    CatalogSave save(catalog, env, progress, file);
+    switch (save.run()) {
+        case CatalogSave::Outcome::Cancelled:
+            file.abandon();
+            progress.close();
+            env.messages.ReportMessage(kMsgWriteCanceled, "");
+            return false;
+        case CatalogSave::Outcome::Failed:
+            file.abandon();
+            return false;
+        case CatalogSave::Outcome::Written:
+            break;
+    }
+    return file.CommitSafeSave(SafeSaveMode::Replace);
+}
+
+}  // namespace
+
+bool WriteCatalog(Catalog& catalog, WriterEnv& env, const std::string& target) {
+    std::unique_ptr<ProgressDialog> progress;
+    try {
+        progress = env.host.createProgress();
+    } catch (const std::bad_alloc&) {
+        progress.reset();
+    }
+    if (!progress) {
+        env.messages.ReportMessage(kMsgNoMemory, "");
+        return false;
+    }
+    env.host.pumpMessages();
+    progress->setCaption(kWritingCaption);
+    progress->setLine(ProgressLine::Middle, kCatalogWriting);
+    bool ok = false;
+    try {
+        ok = writeThrough(catalog, env, *progress, target);
+    } catch (const std::bad_alloc&) {
+        // The temporary file went with the save that could not finish.
+        env.messages.ReportMessage(kMsgNoMemory, "");
+        ok = false;
+    }
+    progress->close();
+    return ok;
+}
+
+}  // namespace shelvo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/Catalog.h"
+#include "shell/FileSystem.h"
+#include "shell/Host.h"
+#include "shell/Messages.h"
+
+namespace shelvo {
+
+// Everything a save needs besides the catalog it writes.
+struct WriterEnv {
+    Host& host;
+    MessageReporter& messages;
+    FileSystem& fs;
+    bool tapcis;                       // the configured catalog type decides the framing
+    bool retainBackups;                // keep the previous file under the backup name
+    std::string currentFile;           // the loaded catalog's file; its extension names the backup
+    std::int32_t deleteCount;          // entries marked for deletion
+    std::int16_t suspectedCorruption;  // the reader found damage
+};
+
+// Progress texts of a save.
+inline constexpr const char* kWritingCaption = "-- Writing --";
+inline constexpr const char* kCatalogWriting = "Catalog...";
+
+// The text is handed to the file in blocks of about this size: one write per entry would
+// make a big catalog's save a matter of hundreds of thousands of calls.
+inline constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
+
+// Writes the catalog's entries that are not marked for deletion, in the order of the entry
+// array (the caller has put it in Standard order), with their session and library framing, to
+// target through a temporary file that then replaces it (keeping a backup when asked).
+// Saving the loaded file itself when nothing changed asks first whether to write anyway; No
+// counts as success with nothing written. Gives false when writing failed or was cancelled,
+// after the failure has been reported; the target then holds its old bytes.
+bool WriteCatalog(Catalog& catalog, WriterEnv& env, const std::string& target);
+
+}  // namespace shelvo

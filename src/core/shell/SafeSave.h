@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "shell/FileSystem.h"
+#include "shell/Messages.h"
+
+namespace shelvo {
+
+class SafeReplacement;
+
+// How CommitSafeSave puts the new text in place. The catalog writer replaces the target; a
+// writer that extends its target (the download request file) gets a mode of its own here.
+enum class SafeSaveMode { Replace = 0 };
+
+// One save of an output file through a temporary file, keeping the previous file under a
+// backup name ("x.cat" gives "x.~at") when the settings ask for it. The writers of catalogs
+// and download requests share it; every step is the program's one safe replacement.
+//
+// PrepareSafeSave checks the directory and the backup and creates the temporary file "SHLV"
+// plus six characters in the target's directory, open for writing; write() adds to it;
+// CommitSafeSave puts it in place. Until the commit the target is never touched, and after
+// it the target holds either its old bytes or the complete new text at every moment: the
+// backup is made as a second name of the old file (or a copy of it where the file system
+// has no second names) before the new file is renamed over the target.
+//
+// Every failing step has been reported (its DOS error with the file concerned) when false is
+// returned. A save that is not committed is abandoned: its temporary file is removed.
+class SafeSave {
+public:
+    SafeSave(FileSystem& fs, MessageReporter& messages, bool retainBackups);
+    ~SafeSave();
+    SafeSave(const SafeSave&) = delete;
+    SafeSave& operator=(const SafeSave&) = delete;
+
+    // extension: the one the backup name is made from (".cat" gives ".~at", "" gives ".~"),
+    // which need not be the target's own.
+    bool PrepareSafeSave(const std::string& target, const std::string& extension);
+    // Adds to the temporary file; gives the DOS error code, 29 for a short write. The caller
+    // reports it; the save is abandoned then.
+    int write(const void* data, std::size_t size);
+    // Replaces the target with what was written. An empty result replaces the target by
+    // nothing: the target is removed, its backup kept as asked. Without backups kept, any
+    // file under the backup name is removed too.
+    bool CommitSafeSave(SafeSaveMode mode = SafeSaveMode::Replace);
+    // Closes and removes the temporary file; the target and any backup stay as they were.
+    void abandon();
+
+    // The names PrepareSafeSave chose, for messages.
+    const std::string& TempName() const { return tempName_; }
+    const std::string& BackupName() const { return backupName_; }
+    std::size_t written() const { return written_; }
+
+private:
+    bool fail(int code, const std::string& path);
+
+    FileSystem& fs_;
+    MessageReporter& messages_;
+    bool retainBackups_;
+    std::string target_;
+    std::string tempName_;
+    std::string backupName_;
+    std::size_t written_ = 0;
+    std::unique_ptr<SafeReplacement> replacement_;
+};
+
+// The backup name of target for the given extension: the target's directory and base name
+// with the extension cut or padded with blanks to four characters and its second one made
+// "~" (".cat" gives ".~at", ".lbr" ".~br", no extension ".~").
+std::string BackupNameFor(const std::string& target, const std::string& extension);
+
+}  // namespace shelvo

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CatalogText.h"
+#include "FakeHost.h"
+#include "FaultFileSystem.h"
+#include "ReadRun.h"
+#include "TempDir.h"
+#include "catfile/CatalogWriter.h"
+#include "shell/MessageCodes.h"
+
+namespace shelvo {
+namespace {
+
+using test::readFile;
+using test::ReadRun;
+using test::TempDir;
+using Op = FaultFileSystem::Op;
+
+// The files of a directory, sorted, for checking what a save left behind.
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool anyTemporary(const std::string& dir) {
+    for (const std::string& name : filesIn(dir))
+        if (name.rfind("SHLV", 0) == 0) return true;
+    return false;
+}
+
+// A catalog read from a file, saved with the fake host and the fault-injecting file system.
+struct Save {
+    TempDir dir;
+    ReadRun read;
+    FakeHost host;
+    MessageReporter messages{host};
+    FaultFileSystem fs;
+    std::string current;
+    bool tapcis = true;
+    bool retain = true;
+    std::int16_t corruption = 0;
+
+    // Writes the catalog text as name and reads it; the file becomes the current one.
+    void load(const std::string& name, const std::string& text, bool isTapcis = true) {
+        tapcis = isTapcis;
+        current = dir.write(name, text);
+        ASSERT_TRUE(read.read(current, tapcis));
+    }
+    void markDeleted(std::int32_t index) {
+        TCatObject* e = read.state.entries.at(index);
+        if (!e->Parsed) e->Parse();
+        e->DeleteMark = 1;
+    }
+    std::int32_t deleted() const {
+        std::int32_t n = 0;
+        for (std::int32_t i = 0; i < read.state.entries.count(); ++i)
+            n += read.state.entries.at(i)->DeleteMark;
+        return n;
+    }
+    bool save(const std::string& target) {
+        WriterEnv env{host, messages, fs, tapcis, retain, current, deleted(), corruption};
+        return WriteCatalog(read.state, env, target);
+    }
+    std::vector<std::string> captions() const {
+        std::vector<std::string> out;
+        for (const auto& b : host.boxes) out.push_back(b.caption.substr(b.caption.rfind('#')));
+        return out;
+    }
+    std::string lastBox() const { return host.boxes.empty() ? "" : host.boxes.back().text; }
+};
+
+const std::string kThree = test::tapcisCatalog({2, 1});
+
+TEST(CatalogWriter, SavesWithoutTheDeletedEntriesAndKeepsTheOldFileAsBackup) {
+    Save s;
+    s.load("ibmnet.cat", kThree);
+    s.markDeleted(1);
+    ASSERT_TRUE(s.save(s.current));
+    EXPECT_TRUE(s.host.boxes.empty());
+
+    ReadRun again;
+    ASSERT_TRUE(again.read(s.current, true));
+    ASSERT_EQ(again.state.entries.count(), 2);
+    EXPECT_EQ(again.text(0).substr(0, 9), "[70001,1]");
+    EXPECT_EQ(again.text(1).substr(0, 9), "[70003,1]");
+    EXPECT_EQ(again.state.entries.at(1)->SessionNo, 1);
+    EXPECT_EQ(readFile(s.dir.file("ibmnet.~at")), kThree);
+    EXPECT_EQ(filesIn(s.dir.path()), (std::vector<std::string>{"ibmnet.cat", "ibmnet.~at"}));
+
+    // The entries stay loaded and marked.
+    EXPECT_EQ(s.read.state.entries.count(), 3);
+    EXPECT_EQ(s.read.state.entries.at(1)->DeleteMark, 1);
+}
+
+TEST(CatalogWriter, ShowsItsProgressAndTheEntryBeingWritten) {
+    Save s;
+    s.load("a.cat", kThree);
+    s.markDeleted(2);
+    ASSERT_TRUE(s.save(s.current));
+    const FakeHost::Progress* p = s.host.lastProgress();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->caption, "-- Writing --");
+    EXPECT_EQ(p->middle, "Catalog...");
+    EXPECT_EQ(p->history, (std::vector<std::string>{"middle:Catalog...", "bottom:1", "bottom:2"}));
+    EXPECT_TRUE(p->closed);
+}
+
+TEST(CatalogWriter, WithoutBackupsNoBackupRemainsNotEvenAnOlderOne) {
+    Save s;
+    s.load("a.cat", kThree);
+    s.dir.write("a.~at", "older backup");
+    s.retain = false;
+    s.markDeleted(0);
+    ASSERT_TRUE(s.save(s.current));
+    EXPECT_EQ(filesIn(s.dir.path()), std::vector<std::string>{"a.cat"});
+}
+
+TEST(CatalogWriter, ABackupReplacesAnOlderOne) {
+    Save s;
+    s.load("a.cat", kThree);
+    s.dir.write("a.~at", "older backup");
+    s.markDeleted(0);
+    ASSERT_TRUE(s.save(s.current));
+    EXPECT_EQ(readFile(s.dir.file("a.~at")), kThree);
+}
+
+struct BackupNameCase {
+    const char* name;
+    const char* current;
+    const char* target;
+    const char* backup;
+};
+
+class BackupName : public testing::TestWithParam<BackupNameCase> {};
+
+TEST_P(BackupName, ComesFromTheCurrentFilesExtension) {
+    const BackupNameCase& c = GetParam();
+    Save s;
+    s.load(c.current, kThree);
+    s.dir.write(c.target, "previous");
+    ASSERT_TRUE(s.save(s.dir.file(c.target)));
+    EXPECT_EQ(readFile(s.dir.file(c.backup)), "previous");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, BackupName,
+    testing::Values(BackupNameCase{"Cat", "ibmnet.cat", "new.cat", "new.~at"},
+                    BackupNameCase{"Lbr", "ibmnet.lbr", "new.lbr", "new.~br"},
+                    BackupNameCase{"NoExtension", "ibmnet", "new", "new.~"},
+                    BackupNameCase{"TargetExtensionIgnored", "ibmnet.cat", "new.txt", "new.~at"},
+                    BackupNameCase{"LongExtensionCut", "ibmnet.html", "new.html", "new.~tm"}),
+    [](const testing::TestParamInfo<BackupNameCase>& p) { return std::string(p.param.name); });
+
+TEST(CatalogWriter, UnchangedFileAsksAndNoWritesNothingButSucceeds) {
+    Save s;
+    s.load("a.cat", kThree);
+    s.host.answerNext(kIdNo);
+    EXPECT_TRUE(s.save(s.current));
+    EXPECT_EQ(s.captions(), std::vector<std::string>{"#701"});
+    EXPECT_NE(s.lastBox().find("'" + s.current + "'"), std::string::npos);
+    EXPECT_EQ(filesIn(s.dir.path()), std::vector<std::string>{"a.cat"});
+    EXPECT_EQ(readFile(s.current), kThree);
+}
+
+TEST(CatalogWriter, UnchangedFileAnsweredYesIsWritten) {
+    Save s;
+    s.load("a.cat", kThree);
+    s.host.answerNext(kIdYes);
+    EXPECT_TRUE(s.save(s.current));
+    EXPECT_EQ(readFile(s.dir.file("a.~at")), kThree);
+    ReadRun again;
+    ASSERT_TRUE(again.read(s.current, true));
+    EXPECT_EQ(again.state.entries.count(), 3);
+}
+
+TEST(CatalogWriter, SaveAsToAnotherNameNeverAsksAboutAnUnchangedFile) {
+    Save s;
+    s.load("a.cat", kThree);
+    EXPECT_TRUE(s.save(s.dir.file("b.cat")));
+    EXPECT_TRUE(s.host.boxes.empty());
+    EXPECT_EQ(filesIn(s.dir.path()), (std::vector<std::string>{"a.cat", "b.cat"}));
+}
+
+TEST(CatalogWriter, ACorruptedCatalogIsSavedWithoutAsking) {
+    Save s;
+    s.load("a.cat", kThree);
+    s.corruption = 1;
+    EXPECT_TRUE(s.save(s.current));
+    EXPECT_TRUE(s.host.boxes.empty());
+}
+
+TEST(CatalogWriter, EveryEntryDeletedRemovesTheTargetAndKeepsTheBackup) {
+    for (bool retain : {true, false}) {
+        SCOPED_TRACE(retain ? "backups kept" : "no backups");
+        Save s;
+        s.load("a.cat", kThree);
+        s.retain = retain;
+        for (int i = 0; i < 3; ++i) s.markDeleted(i);
+        ASSERT_TRUE(s.save(s.current));
+        EXPECT_EQ(filesIn(s.dir.path()),
+                  retain ? std::vector<std::string>{"a.~at"} : std::vector<std::string>{});
+        if (retain) {
+            EXPECT_EQ(readFile(s.dir.file("a.~at")), kThree);
+        }
+    }
+}
+
+// ---- Failures: the target keeps its old bytes, and no temporary file stays ----------------
+
+struct FailureCase {
+    const char* name;
+    // Sets the fault up; the save then writes to a.cat with entry 0 deleted.
+    void (*arrange)(Save& s);
+    std::string expectedCaption;
+    // The file named in the message, relative to the directory ("" for none).
+    std::string namedFile;
+    std::vector<std::string> filesAfter;
+};
+
+const FailureCase kFailures[] = {
+    {"TargetNotWritable",
+     [](Save& s) { s.fs.failNth(Op::Writable, 1, 5); },
+     "#5",
+     "a.cat",
+     {"a.cat"}},
+    {"BackupNotWritable",
+     [](Save& s) {
+         s.dir.write("a.~at", "older");
+         // The first test is of the current file, the second of the backup.
+         s.fs.failNth(Op::Writable, 2, 5);
+     },
+     "#5",
+     "a.~at",
+     {"a.cat", "a.~at"}},
+    {"TemporaryFileCannotBeCreated",
+     [](Save& s) { s.fs.failNth(Op::CreateTemp, 1, 5); },
+     "#5",
+     "SHLVXXXXXX",
+     {"a.cat"}},
+    {"WriteFails", [](Save& s) { s.fs.failNth(Op::Write, 1, 29); }, "#715", "", {"a.cat"}},
+    {"ShortWrite", [](Save& s) { s.fs.shortWriteNth(1); }, "#715", "", {"a.cat"}},
+    {"Cancelled", [](Save& s) { s.host.cancelAtPump(3); }, "#719", "", {"a.cat"}},
+    {"TemporaryFileCannotBeFlushed",
+     [](Save& s) { s.fs.failNth(Op::Sync, 1, 31); },
+     "#31",
+     "SHLV",
+     {"a.cat"}},
+    {"TargetCannotTakeTheBackupName",
+     [](Save& s) {
+         s.fs.failNth(Op::Link, 1, 5);
+         // The copy made instead cannot read the target either.
+         s.fs.failNth(Op::Open, 1, 5);
+     },
+     "#5",
+     "a.~at",
+     {"a.cat"}},
+    {"TemporaryFileCannotTakeTheTargetsName",
+     [](Save& s) { s.fs.failNth(Op::Rename, 1, 5); },
+     "#5",
+     "a.cat",
+     {"a.cat", "a.~at"}},
+};
+
+class SaveFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(SaveFailure, LeavesTheTargetAsItWas) {
+    const FailureCase& c = GetParam();
+    Save s;
+    s.load("a.cat", kThree);
+    s.markDeleted(0);
+    c.arrange(s);
+    EXPECT_FALSE(s.save(s.current));
+    ASSERT_FALSE(s.host.boxes.empty());
+    EXPECT_EQ(s.captions().back(), c.expectedCaption);
+    if (!c.namedFile.empty()) {
+        const std::string& text = s.lastBox();
+        EXPECT_NE(text.find("'" + s.dir.path() + "/" + c.namedFile), std::string::npos) << text;
+    }
+    EXPECT_EQ(readFile(s.current), kThree);
+    EXPECT_EQ(filesIn(s.dir.path()), c.filesAfter);
+    EXPECT_FALSE(s.host.progressOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveFailure, testing::ValuesIn(kFailures),
+                         [](const testing::TestParamInfo<FailureCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+TEST(CatalogWriter, ProgressDialogThatCannotBeCreatedChangesNothing) {
+    Save s;
+    s.load("a.cat", kThree);
+    s.markDeleted(0);
+    s.host.failProgressCreation();
+    EXPECT_FALSE(s.save(s.current));
+    EXPECT_EQ(s.captions(), std::vector<std::string>{"#679"});
+    EXPECT_EQ(filesIn(s.dir.path()), std::vector<std::string>{"a.cat"});
+}
+
+TEST(CatalogWriter, MissingDirectoryIsPathNotFound) {
+    Save s;
+    s.load("a.cat", kThree);
+    EXPECT_FALSE(s.save(s.dir.file("gone/b.cat")));
+    EXPECT_EQ(s.captions(), std::vector<std::string>{"#3"});
+    EXPECT_NE(s.lastBox().find("'" + s.dir.file("gone") + "'"), std::string::npos);
+}
+
+TEST(CatalogWriter, CurrentFileThatVanishedIsAccessDenied) {
+    Save s;
+    s.load("a.cat", kThree);
+    s.markDeleted(0);
+    std::filesystem::remove(s.current);
+    EXPECT_FALSE(s.save(s.current));
+    EXPECT_EQ(s.captions(), std::vector<std::string>{"#5"});
+    EXPECT_TRUE(filesIn(s.dir.path()).empty());
+}
+
+TEST(CatalogWriter, BackupIsCopiedWhereTheFileSystemHasNoSecondNames) {
+    Save s;
+    s.load("a.cat", kThree);
+    s.markDeleted(0);
+    s.fs.failNth(Op::Link, 1, 5);
+    ASSERT_TRUE(s.save(s.current));
+    EXPECT_EQ(readFile(s.dir.file("a.~at")), kThree);
+    EXPECT_EQ(filesIn(s.dir.path()), (std::vector<std::string>{"a.cat", "a.~at"}));
+}
+
+// A catalog of several blocks: the last write (the closing framing's block) fails.
+TEST(CatalogWriter, FailureOfTheVeryLastWriteKeepsTheOldCatalog) {
+    const std::string big = test::tapcisCatalog({10000, 10000});
+    ASSERT_GT(big.size(), 2 * kWriteBlock);
+    int writes = 0;
+    {
+        Save probe;
+        probe.load("a.cat", big);
+        probe.markDeleted(0);
+        const int before = probe.fs.calls(Op::Write);
+        ASSERT_TRUE(probe.save(probe.dir.file("b.cat")));
+        writes = probe.fs.calls(Op::Write) - before;
+        ASSERT_GE(writes, 3);
+    }
+    for (bool shortWrite : {false, true}) {
+        SCOPED_TRACE(shortWrite ? "short" : "failed");
+        Save s;
+        s.load("a.cat", big);
+        s.markDeleted(0);
+        if (shortWrite)
+            s.fs.shortWriteNth(writes);
+        else
+            s.fs.failNth(Op::Write, writes, 39);
+        EXPECT_FALSE(s.save(s.current));
+        EXPECT_EQ(s.captions(), std::vector<std::string>{"#715"});
+        EXPECT_EQ(readFile(s.current), big);
+        EXPECT_FALSE(anyTemporary(s.dir.path()));
+    }
+}
+
+TEST(CatalogWriter, CancelIsSeenBeforeTheNextEntry) {
+    Save s;
+    s.load("a.cat", kThree);
+    s.markDeleted(0);
+    // The first pump follows the dialog's creation; the next ones come before each entry.
+    s.host.cancelAtPump(4);
+    EXPECT_FALSE(s.save(s.current));
+    EXPECT_EQ(s.captions(), std::vector<std::string>{"#719"});
+    EXPECT_EQ(s.host.lastProgress()->bottom, "2");
+    EXPECT_EQ(filesIn(s.dir.path()), std::vector<std::string>{"a.cat"});
+}
+
+// ---- Round trips ------------------------------------------------------------------------
+
+struct Fields {
+    std::vector<std::string> lines;
+    int lib, session, hasLib, seq;
+    bool operator==(const Fields&) const = default;
+};
+
+std::vector<Fields> fieldsOf(Catalog& c) {
+    std::vector<Fields> out;
+    for (std::int32_t i = 0; i < c.entries.count(); ++i) {
+        TCatObject* e = c.entries.at(i);
+        if (!e->Parsed) e->Parse();
+        Fields f{{}, e->LibNo, e->SessionNo, e->HasLibField, e->SeqNo};
+        for (int k = 1; k <= 7; ++k) {
+            std::string line = e->Lines[k] ? e->Lines[k] : "<none>";
+            // The description's trailing line ends are the writer's to normalise.
+            if (k == 7)
+                while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+                    line.pop_back();
+            f.lines.push_back(line);
+        }
+        out.push_back(f);
+    }
+    return out;
+}
+
+// Entries without a "Lib:" field take their library from the "LIB n" lines.
+std::string tapcisMixed() {
+    std::string t = "LIB 3\r\n!LONG!\r\n\r\n";
+    t += test::entryText("1,1", "A.ZIP", 3) + test::entryText("1,2", "B.ZIP", 4);
+    t += "LIB 3 !\b\r\n\r\nLIB 7\r\n\r\n";
+    t +=
+        test::entryText("2,1", "C.ZIP", -1) + "LIB 8\r\n\r\n" + test::entryText("2,2", "D.ZIP", -1);
+    t += test::entryText("2,3", "E.ZIP", -1, 300) + "LIB 8 !\b\r\n\r\n";
+    return t;
+}
+
+std::string wincis() {
+    std::string t = "<Capture one>\r\n";
+    t += test::entryText("1,1", "A.ZIP", 3) + test::entryText("1,2", "B.ZIP", -1);
+    t += "<Capture two>\r\n" + test::entryText("2,1", "C.ZIP", 5);
+    t += "<Capture three>\r\n" + test::entryText("3,1", "D.ZIP", 6, 200);
+    return t;
+}
+
+std::string wincisBig() {
+    std::string t;
+    int n = 0;
+    for (int s = 0; s < 3; ++s) {
+        t += "<Capture " + std::to_string(s) + ">\r\n";
+        for (int k = 0; k < 700; ++k) t += test::entryRecord(n++, 1 + k % 5, 1 + k % 4);
+    }
+    return t;
+}
+
+struct RoundTripCase {
+    const char* name;
+    bool tapcis;
+    std::string (*text)();
+};
+
+class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTrip, GivesTheSameEntriesAndThenTheSameBytes) {
+    const RoundTripCase& c = GetParam();
+    Save s;
+    s.load("a.cat", c.text(), c.tapcis);
+    s.host.answerNext(kIdYes);
+    ASSERT_TRUE(s.save(s.current));
+
+    ReadRun again;
+    ASSERT_TRUE(again.read(s.current, c.tapcis));
+    EXPECT_EQ(again.corruption, 0);
+    EXPECT_EQ(again.state.SessionCounter, s.read.state.SessionCounter);
+    const std::vector<Fields> before = fieldsOf(s.read.state);
+    const std::vector<Fields> after = fieldsOf(again.state);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << "entry " << i;
+
+    const std::string first = readFile(s.current);
+    Save second;
+    second.load("a.cat", first, c.tapcis);
+    second.host.answerNext(kIdYes);
+    ASSERT_TRUE(second.save(second.current));
+    EXPECT_EQ(readFile(second.current), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogs, RoundTrip,
+    testing::Values(RoundTripCase{"TapCisSessionsAndLibraries", true, tapcisMixed},
+                    RoundTripCase{"TapCisSeveralChunks", true,
+                                  [] {
+                                      return test::tapcisCatalog({800, 1, 900});
+                                  }},
+                    RoundTripCase{"WinCisSessions", false, wincis},
+                    RoundTripCase{"WinCisSeveralChunks", false, wincisBig}),
+    [](const testing::TestParamInfo<RoundTripCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace shelvo
