@@ -75,6 +75,7 @@ void FakeHost::pumpMessages() {
     if (pumps == cancelAt_) {
         for (FakeProgress* p : open_) p->requestCancel();
     }
+    if (onPump) onPump();
 }
 
 bool FakeHost::progressOpen() const { return !open_.empty(); }

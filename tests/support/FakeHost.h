@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     std::vector<int> helpTopics;
     std::string clipboard;
     long pumps = 0;
+    // Runs at every pump, as input that arrives during a long operation would.
+    std::function<void()> onPump;
     bool quitRequested = false;
     bool helpOpen = false;
     bool helpAvailable = true;

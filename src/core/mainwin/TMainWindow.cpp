@@ -1,5 +1,6 @@
 #include "mainwin/TMainWindow.h"
 
+#include "catfile/CatalogWriter.h"
 #include "shell/CommandIds.h"
 #include "shell/MessageCodes.h"
 #include "shell/Paths.h"
@@ -82,7 +83,9 @@ TMainWindow::TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& f
       fs_(fs),
       reporter_(host),
       catWindow_(*this),
-      startDirectory_(fs.currentDirectory()) {}
+      startDirectory_(fs.currentDirectory()) {
+    features_.writeCatalog = [this](const std::string& path) { return WriteCatalog(path); };
+}
 
 // ---- Start-up and closing -----------------------------------------------------------------
 
@@ -375,6 +378,28 @@ bool TMainWindow::writeCatalogTo(const std::string& path) {
         return false;
     }
     return features_.writeCatalog(path);
+}
+
+bool TMainWindow::WriteCatalog(const std::string& target) {
+    CatWindowState& state = catWindow_.State;
+    if (state.SortOrder != kSortStandard) {
+        sendCommand(kCmdSortStandard);
+        // Written in another order the sessions would be torn apart; the user has been told
+        // why the order could not be restored.
+        if (state.SortOrder != kSortStandard) return false;
+    }
+    WriterEnv env{host_,
+                  reporter_,
+                  fs_,
+                  tapcis(),
+                  settings_.Record.RetainBackups != 0,
+                  CurrentFile,
+                  state.DeleteCount,
+                  SuspectedCorruption};
+    if (!shelvo::WriteCatalog(catWindow_.Cat, env, target)) return false;
+    catWindow_.ShowEntryState();
+    setCurrentFile(target);
+    return true;
 }
 
 void TMainWindow::save() {

@@ -101,6 +101,12 @@ public:
     bool sendCommand(int command) override;
     bool saveCatalog() override;
 
+    // Saves the loaded catalog to target: back to Standard order first, then the writer; on
+    // success the window shows the entry's state again and the catalog is target from now on.
+    // False when nothing was written (reported), or when the user declined to rewrite an
+    // unchanged file: that counts as success.
+    bool WriteCatalog(const std::string& target);
+
     // The settings record, version, colour table and recent-file list, as read at start-up.
     shelvo::Settings& settings() { return settings_; }
 

@@ -283,6 +283,7 @@ TEST(FileCommandNoCatalogTest, AppendIsNotOfferedWithoutEntries) {
 }
 
 TEST_F(FileCommandTest, SaveWithoutAWriterSaysSoAndChangesNothing) {
+    h.main.features().writeCatalog = nullptr;
     h.main.dispatch(kCmdMarkDelete);
     h.main.dispatch(kCmdSave);
     ASSERT_EQ(h.host.boxes.size(), 1u);
