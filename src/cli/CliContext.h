@@ -8,6 +8,7 @@
 #include "catfile/CatalogReader.h"
 #include "model/Catalog.h"
 #include "shell/FileSystem.h"
+#include "shell/Settings.h"
 
 namespace shelvo {
 
@@ -23,6 +24,9 @@ struct CliContext {
     Catalog& catalog;
 };
 
+// The settings file the options name, or the user's, read as at start-up.
+TSettings ReadCliSettings(CliContext& context);
+
 // Reads options.catalog into context.catalog with the catalog type and section directory of
 // the options, or else of the settings file; observer (may be null) sees each entry as it is
 // made. suspected receives the reader's damage flag. False when the read failed (reported).
@@ -34,5 +38,6 @@ int FinishCliOutput(CliContext& context, int reportedBefore);
 // The subcommands, each in a file of its own.
 int RunInfo(CliContext& context);
 int RunExport(CliContext& context);
+int RunPurge(CliContext& context);
 
 }  // namespace shelvo

@@ -24,11 +24,37 @@ bool isOption(const std::string& arg, const std::string& name) {
     return arg == name || arg.compare(0, name.size() + 1, name + "=") == 0;
 }
 
+// "3,17,4": seq numbers as export prints them; false with error set when the list is no such
+// list.
+bool parseSeqs(const std::string& text, std::vector<std::int32_t>& seqs, std::string& error) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string item = text.substr(start, comma - start);
+        std::int64_t value = 0;
+        bool ok = !item.empty() && item.size() <= 10;
+        for (char c : item) {
+            if (c < '0' || c > '9') ok = false;
+            if (ok) value = value * 10 + (c - '0');
+        }
+        if (!ok || value > INT32_MAX) {
+            error = "--delete needs seq numbers separated by commas, not '" + text + "'";
+            return false;
+        }
+        seqs.push_back(static_cast<std::int32_t>(value));
+        start = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 CliOptions ParseCliArgs(const std::vector<std::string>& args) {
     CliOptions o;
     bool formatGiven = false;
+    bool deleteGiven = false;
+    std::string purgeOption;  // the last option only purge has
     std::vector<std::string> operands;
     for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
         const std::string& arg = args[i];
@@ -54,6 +80,28 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
             } else {
                 o.error = "unknown format '" + value + "' (jsonl or csv)";
             }
+        } else if (isOption(arg, "--delete")) {
+            if (!optionValue(args, i, "--delete", value, o.error)) break;
+            purgeOption = "--delete";
+            deleteGiven = true;
+            parseSeqs(value, o.deleteSeqs, o.error);
+        } else if (arg == "-o" || isOption(arg, "--output")) {
+            if (arg == "-o") {
+                if (i + 1 >= args.size()) {
+                    o.error = "-o needs a value";
+                    break;
+                }
+                o.output = args[++i];
+            } else if (!optionValue(args, i, "--output", o.output, o.error)) {
+                break;
+            }
+            purgeOption = "-o";
+        } else if (arg == "--dry-run") {
+            o.dryRun = true;
+            purgeOption = arg;
+        } else if (arg == "--force") {
+            o.force = true;
+            purgeOption = arg;
         } else if (arg == "--") {
             operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
             break;
@@ -65,13 +113,15 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
     }
     if (o.help || !o.error.empty()) return o;
     if (operands.empty()) {
-        o.error = "no command given (info or export)";
+        o.error = "no command given (info, export or purge)";
     } else if (operands[0] == "info") {
         o.command = CliCommand::Info;
     } else if (operands[0] == "export") {
         o.command = CliCommand::Export;
+    } else if (operands[0] == "purge") {
+        o.command = CliCommand::Purge;
     } else {
-        o.error = "unknown command '" + operands[0] + "' (info or export)";
+        o.error = "unknown command '" + operands[0] + "' (info, export or purge)";
     }
     if (!o.error.empty()) return o;
     if (operands.size() != 2) {
@@ -82,12 +132,20 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
     if (o.error.empty() && formatGiven && o.command != CliCommand::Export) {
         o.error = "--format is an option of export";
     }
+    if (o.error.empty() && !purgeOption.empty() && o.command != CliCommand::Purge) {
+        o.error = purgeOption + " is an option of purge";
+    }
+    if (o.error.empty() && o.command == CliCommand::Purge && !deleteGiven) {
+        o.error = "purge needs --delete SEQS";
+    }
     return o;
 }
 
 std::string CliUsage() {
     return "Usage: shelvo-cli info CATALOG [options]\n"
            "       shelvo-cli export CATALOG [--format jsonl|csv] [options]\n"
+           "       shelvo-cli purge CATALOG --delete SEQS [-o OUT] [--dry-run] [--force]\n"
+           "                        [options]\n"
            "\n"
            "Reads a TapCIS (*.cat) or WinCIS (*.lbr) catalog with the same reader as Shelvo.\n"
            "\n"
@@ -100,6 +158,11 @@ std::string CliUsage() {
            "           and description. JSON Lines (default; a missing line is null) or\n"
            "           CSV with a header row (RFC 4180). Text is written as UTF-8 from the\n"
            "           catalog's Windows-1252 bytes.\n"
+           "  purge    saves the catalog without the entries whose seq numbers (as export\n"
+           "           prints them) are listed, with the same writer as Shelvo: through a\n"
+           "           temporary file that replaces the catalog, keeping the previous one as\n"
+           "           a backup (.cat gives .~at) when the settings retain backups. A seq\n"
+           "           that names no entry is an error and nothing is written.\n"
            "\n"
            "Options:\n"
            "  --tapcis, --wincis   the catalog type (default: the settings file)\n"
@@ -108,6 +171,11 @@ std::string CliUsage() {
            "  --settings FILE      the settings file to use instead of shelvo.ini\n"
            "                       (SHELVO_INI or ~/.config/shelvo/shelvo.ini)\n"
            "  --format jsonl|csv   the export format\n"
+           "  --delete SEQS        purge: comma-separated seq numbers, e.g. 0,17,42\n"
+           "  -o, --output OUT     purge: write to OUT instead of the catalog itself\n"
+           "  --dry-run            purge: print the entries that would go, write nothing\n"
+           "  --force              purge: save a catalog that looked damaged when read\n"
+           "                       (entries the reader dropped are then lost for good)\n"
            "  -h, --help           this text\n"
            "\n"
            "Messages go to standard error as \"#number text\". The exit status is 0 on\n"

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace shelvo {
 
-enum class CliCommand { None, Info, Export };
+enum class CliCommand { None, Info, Export, Purge };
 enum class ExportFormat { Jsonl, Csv };
 
 // The command line of shelvo-cli, parsed; error is set when it cannot be used.
@@ -17,6 +18,12 @@ struct CliOptions {
     std::optional<bool> tapcis;             // unset: the settings file decides
     std::optional<std::string> sectionDir;  // unset: the settings file decides
     std::string settingsFile;               // empty: the user's shelvo.ini
+    // purge: the entries to delete by their seq numbers, where to write (empty: the catalog
+    // itself), whether only to list them, and whether to save a catalog that looked damaged.
+    std::vector<std::int32_t> deleteSeqs;
+    std::string output;
+    bool dryRun = false;
+    bool force = false;
     bool help = false;
     std::string error;
 };

@@ -7,18 +7,24 @@
 
 namespace shelvo {
 
-bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t& suspected) {
+TSettings ReadCliSettings(CliContext& context) {
     const CliOptions& o = context.options;
     Settings settings = o.settingsFile.empty() ? Settings(context.fs)
                                                : Settings(ProfileFile(o.settingsFile, context.fs));
     settings.ReadStartupSettings(context.host);
+    return settings.Record;
+}
+
+bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t& suspected) {
+    const CliOptions& o = context.options;
+    const TSettings settings = ReadCliSettings(context);
 
     MessageReporter messages(context.host);
     ReaderEnv env{context.host,
                   messages,
                   context.fs,
-                  o.tapcis.value_or(settings.Record.TapCIS == 1),
-                  o.sectionDir.value_or(settings.Record.SectionDir),
+                  o.tapcis.value_or(settings.TapCIS == 1),
+                  o.sectionDir.value_or(settings.SectionDir),
                   suspected,
                   observer};
     return ReadCatalog(context.catalog, env, o.catalog);
@@ -58,6 +64,8 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
             return RunInfo(context);
         case CliCommand::Export:
             return RunExport(context);
+        case CliCommand::Purge:
+            return RunPurge(context);
         case CliCommand::None:
             break;
     }
