@@ -19,6 +19,14 @@ void appendLib(std::string& out, std::int16_t libNo) {
 
 }  // namespace
 
+CatalogFraming::CatalogFraming(const Catalog& catalog, bool tapcis) : tapcis_(tapcis) {
+    if (tapcis) return;
+    for (std::int32_t i = 0; i <= catalog.sessions.upperBound(); ++i) {
+        if (const TSessionObject* session = catalog.sessions.at(i))
+            headers_[session->sessionNo()] = session;
+    }
+}
+
 void CatalogFraming::startSession(const TCatObject& entry) {
     curSession_ = entry.SessionNo;
     curLib_ = entry.LibNo;
@@ -42,8 +50,9 @@ void CatalogFraming::closeTapCisBlock(std::string& out, const char* tail) {
 }
 
 void CatalogFraming::sessionHeader(std::int32_t sessionNo, std::string& out) {
-    const TSessionObject* session = catalog_.sessions.at(sessionNo);
-    if (!session) return;
+    const auto found = headers_.find(sessionNo);
+    if (found == headers_.end()) return;
+    const TSessionObject* session = found->second;
     const std::string& title = session->title();
     out += title;
     // A title cut to its longest length has lost its line end; without one the next entry's
@@ -66,7 +75,7 @@ void CatalogFraming::addEntry(const TCatObject& entry, std::string& out) {
         if (tapcis_) {
             closeTapCisBlock(out, "\r\n\r\n");
             openTapCisBlock(entry, out);
-        } else if (catalog_.sessions.at(entry.SessionNo)) {
+        } else if (headers_.count(entry.SessionNo) != 0) {
             out += kCrLf;
             sessionHeader(entry.SessionNo, out);
         }

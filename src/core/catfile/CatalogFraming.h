@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "model/Catalog.h"
 #include "model/TCatObject.h"
@@ -15,7 +16,7 @@ namespace shelvo {
 // and finish() closes the text. Nothing at all is produced when no entry is added.
 class CatalogFraming {
 public:
-    CatalogFraming(const Catalog& catalog, bool tapcis) : catalog_(catalog), tapcis_(tapcis) {}
+    CatalogFraming(const Catalog& catalog, bool tapcis);
 
     // Appends the framing this entry needs and then its lines 1 to 7, each with CR LF.
     void addEntry(const TCatObject& entry, std::string& out);
@@ -31,7 +32,8 @@ private:
     void sessionHeader(std::int32_t sessionNo, std::string& out);
     void startSession(const TCatObject& entry);
 
-    const Catalog& catalog_;
+    // The header of each session number: the last one read before the session's entries.
+    std::unordered_map<std::int32_t, const TSessionObject*> headers_;
     bool tapcis_;
     bool wroteAny_ = false;
     std::int32_t curSession_ = 0;

@@ -399,7 +399,8 @@ bool Reader::actOnSessionHeader(const char* line, std::size_t lengthWithEnd) {
     try {
         const std::size_t keep =
             lengthWithEnd < kMaxSessionTitle ? lengthWithEnd : kMaxSessionTitle;
-        auto session = std::make_unique<TSessionObject>(std::string(line, keep));
+        auto session =
+            std::make_unique<TSessionObject>(std::string(line, keep), state_.SessionCounter);
         state_.sessions.add(session.get());
         session.release();
     } catch (const std::bad_alloc&) {

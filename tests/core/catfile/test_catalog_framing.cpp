@@ -26,7 +26,7 @@ struct FramingCase {
     const char* name;
     bool tapcis;
     std::vector<E> entries;
-    std::vector<std::string> sessions;
+    std::vector<std::pair<std::string, int>> sessions;  // title and session number
     std::string expected;
 };
 
@@ -48,7 +48,8 @@ std::string frame(const FramingCase& c) {
         entry->DeleteMark = e.deleted ? 1 : 0;
         catalog.entries.add(entry);
     }
-    for (const std::string& s : c.sessions) catalog.sessions.add(new TSessionObject(s));
+    for (const auto& [title, number] : c.sessions)
+        catalog.sessions.add(new TSessionObject(title, number));
     CatalogFraming framing(catalog, c.tapcis);
     std::string out;
     for (std::int32_t i = 0; i < catalog.entries.count(); ++i) {
@@ -99,17 +100,17 @@ const FramingCase kCases[] = {
     {"WinCisSessions",
      false,
      {{1, 3, 0}, {2, 3, 1}},
-     {"<A>\r\n", "<B>\r\n"},
+     {{"<A>\r\n", 0}, {"<B>\r\n", 1}},
      "<A>\r\n" + written(1) + "\r\n<B>\r\n" + written(2) + "\r\n"},
     {"WinCisChangeOfLibraryWritesNoLibLine",
      false,
      {{1, 3, 0}, {2, 5, 0}},
-     {"<A>\r\n"},
+     {{"<A>\r\n", 0}},
      "<A>\r\n" + written(1) + written(2) + "\r\n"},
     {"WinCisFirstSessionDeletedKeepsTheEntrysOwnHeader",
      false,
      {{1, 3, 0, 0, true}, {2, 3, 1}, {3, 3, 2}},
-     {"<A>\r\n", "<B>\r\n", "<C>\r\n"},
+     {{"<A>\r\n", 0}, {"<B>\r\n", 1}, {"<C>\r\n", 2}},
      "<B>\r\n" + written(2) + "\r\n<C>\r\n" + written(3) + "\r\n"},
     {"WinCisWithoutSessionObjects",
      false,
@@ -119,14 +120,24 @@ const FramingCase kCases[] = {
     {"WinCisSessionWithoutObject",
      false,
      {{1, 3, 0}, {2, 3, 1}},
-     {"<A>\r\n"},
+     {{"<A>\r\n", 0}},
      "<A>\r\n" + written(1) + written(2) + "\r\n"},
     {"WinCisCutTitleGetsItsLineEnd",
      false,
      {{1, 3, 0}},
-     {kLongTitle},
+     {{kLongTitle, 0}},
      kLongTitle + "\r\n" + written(1) + "\r\n"},
-    {"WinCisNothingWritten", false, {{1, 3, 0, 0, true}}, {"<A>\r\n"}, ""},
+    {"WinCisHeaderWithoutEntriesIsNotPutAboveTheNextOnes",
+     false,
+     {{1, 3, 0}, {2, 3, 1}},
+     {{"<A>\r\n", 0}, {"<empty>\r\n", 1}, {"<B>\r\n", 1}},
+     "<A>\r\n" + written(1) + "\r\n<B>\r\n" + written(2) + "\r\n"},
+    {"WinCisEntriesBeforeTheFirstHeader",
+     false,
+     {{1, 3, 0}, {2, 3, 1}},
+     {{"<A>\r\n", 1}},
+     written(1) + "\r\n<A>\r\n" + written(2) + "\r\n"},
+    {"WinCisNothingWritten", false, {{1, 3, 0, 0, true}}, {{"<A>\r\n", 0}}, ""},
 };
 
 class Framing : public testing::TestWithParam<FramingCase> {};

@@ -373,6 +373,35 @@ TEST(CatalogWriter, CancelIsSeenBeforeTheNextEntry) {
     EXPECT_EQ(filesIn(s.dir.path()), std::vector<std::string>{"a.cat"});
 }
 
+// The title above each entry in a WinCIS catalog, by the session number it was read with.
+std::vector<std::string> titlesAbove(Catalog& c) {
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; i < c.entries.count(); ++i) {
+        std::string title = "<none>";
+        for (std::int32_t k = 0; k < c.sessions.count(); ++k)
+            if (c.sessions.at(k)->sessionNo() == c.entries.at(i)->SessionNo)
+                title = c.sessions.at(k)->title();
+        out.push_back(title);
+    }
+    return out;
+}
+
+TEST(CatalogWriter, WinCisHeadersStayAboveTheirOwnEntries) {
+    // Entries before the first header, and a capture that found nothing.
+    std::string text = test::entryText("0,1", "Z.ZIP", 2) + "<Capture one>\r\n";
+    text += test::entryText("1,1", "A.ZIP", 3) + "<Capture empty>\r\n<Capture two>\r\n";
+    text += test::entryText("2,1", "B.ZIP", 3);
+    Save s;
+    s.load("a.lbr", text, false);
+    s.host.answerNext(kIdYes);
+    ASSERT_TRUE(s.save(s.current));
+    ReadRun again;
+    ASSERT_TRUE(again.read(s.current, false));
+    EXPECT_EQ(titlesAbove(again.state), titlesAbove(s.read.state));
+    EXPECT_EQ(titlesAbove(again.state),
+              (std::vector<std::string>{"<none>", "<Capture one>\r\n", "<Capture two>\r\n"}));
+}
+
 // ---- Round trips ------------------------------------------------------------------------
 
 struct Fields {
