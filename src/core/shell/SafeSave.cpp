@@ -14,6 +14,10 @@ constexpr std::size_t kExtensionWidth = 4;
 
 }  // namespace
 
+bool SafeSave::isSameName(const std::string& a, const std::string& b) {
+    return a == b || fs_.sameFile(a, b);
+}
+
 std::string BackupNameFor(const std::string& target, const std::string& extension) {
     std::string dir = DirectoryPart(target);
     std::string base;
@@ -51,8 +55,10 @@ bool SafeSave::PrepareSafeSave(const std::string& target, const std::string& ext
         return fail(kDosAccessDenied, backupName_);
     }
     SafeReplaceOptions options;
-    // Without backups none is made: the new file simply takes the target's name.
-    if (retainBackups_) options.backup = backupName_;
+    // Without backups none is made: the new file simply takes the target's name. Nor is one
+    // made when the target is itself named like a backup (Save As "x.~at"): the old file would
+    // be removed to make room for its own backup.
+    if (retainBackups_ && !isSameName(target, backupName_)) options.backup = backupName_;
     options.removeEmpty = true;
     replacement_ = std::make_unique<SafeReplacement>(fs_, target, options);
     if (int code = replacement_->prepare(); code != 0) {
@@ -78,7 +84,7 @@ bool SafeSave::CommitSafeSave(SafeSaveMode) {
     replacement_.reset();
     // Whatever happened, the target holds its old or its new text; an older backup goes
     // when no backups are kept, as it would after a save that made one.
-    if (!retainBackups_) fs_.remove(backupName_);
+    if (!retainBackups_ && !isSameName(target_, backupName_)) fs_.remove(backupName_);
     if (code != 0) return fail(code, path);
     return true;
 }

@@ -55,6 +55,7 @@ public:
 
 private:
     bool fail(int code, const std::string& path);
+    bool isSameName(const std::string& a, const std::string& b);
 
     FileSystem& fs_;
     MessageReporter& messages_;

@@ -131,6 +131,21 @@ TEST(CatalogWriter, ABackupReplacesAnOlderOne) {
     EXPECT_EQ(readFile(s.dir.file("a.~at")), kThree);
 }
 
+TEST(CatalogWriter, ATargetNamedLikeItsOwnBackupIsReplacedNotLost) {
+    for (bool retain : {true, false}) {
+        SCOPED_TRACE(retain ? "backups kept" : "no backups");
+        Save s;
+        s.load("a.cat", kThree);
+        s.retain = retain;
+        const std::string target = s.dir.write("x.~at", "previous");
+        s.markDeleted(0);
+        ASSERT_TRUE(s.save(target));
+        test::ReadRun again;
+        ASSERT_TRUE(again.read(target, true));
+        EXPECT_EQ(again.state.entries.count(), 2);
+    }
+}
+
 struct BackupNameCase {
     const char* name;
     const char* current;
