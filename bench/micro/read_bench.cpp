@@ -139,8 +139,8 @@ void BM_ReadCatalog(benchmark::State& state) {
         shelvo::Catalog catalog;
         readInto(catalog);
         bytes += catalog.FileSize;
-        state.PauseTiming();  // freeing the entries is not part of the read
-        catalog.entries.flush();
+        state.PauseTiming();  // freeing the entries and their memory is not part of the read
+        catalog.emptyAll();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(bytes);

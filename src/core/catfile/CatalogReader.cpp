@@ -1,10 +1,15 @@
 #include "catfile/CatalogReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "catfile/SectionFile.h"
 #include "shell/TextIds.h"
@@ -79,51 +84,109 @@ std::size_t afterLineEnd(const char* data, std::size_t length, std::size_t cr) {
     return next;
 }
 
-// Finds the lines of a piece that may start an entry or be a header: those beginning with "["
-// or with the first character of the header. Every other line is ordinary and changes
-// nothing, and nearly every line of a catalog is one, so the scan skips from one such
-// character to the next instead of walking the piece line by line.
-class MarkedLines {
-public:
-    MarkedLines(const char* data, std::size_t length, char first, char second)
-        : data_(data), length_(length), markers_{first, second} {
-        for (int k = 0; k < 2; ++k) at_[k] = find(markers_[k], 0);
-    }
+// Bytes behind a piece's data that are read by the line scan and must be zero.
+constexpr std::size_t kScanPad = 64;
+// Words of one bit per byte for the largest piece, padding included.
+constexpr std::size_t kScanWords = (kChunkSize + kScanPad) / 64 + 1;
 
-    // The start of the first such line at or after from, a line start itself; kNoLine when
-    // there is none.
-    std::size_t next(std::size_t from) {
-        std::size_t cursor = from;
-        for (;;) {
-            for (int k = 0; k < 2; ++k) {
-                if (at_[k] < cursor) at_[k] = find(markers_[k], cursor);
-            }
-            const std::size_t at = at_[0] < at_[1] ? at_[0] : at_[1];
-            if (at >= length_) return kNoLine;
-            if (startsLine(from, at)) return at;
-            cursor = at + 1;
-        }
-    }
+// One pass over a piece finds every line end and every line that may start an entry or be a
+// header: those beginning with "[" or with the first character of the header. Every other
+// line is ordinary and changes nothing, and nearly every line of a catalog is one, so the
+// scan then goes from one such line to the next without looking at the bytes between again.
+// The piece begins at a line start; a line begins behind a CR, or behind the LF that directly
+// follows a CR. The bytes from length up to the next multiple of 64 must be zero.
+class LineMarks {
+public:
+    // crs and marked hold kScanWords words each.
+    LineMarks(std::uint64_t* crs, std::uint64_t* marked) : crs_(crs), marked_(marked) {}
+
+    void scan(const char* data, std::size_t length, char first, char second);
+
+    // The first marked line start at or after from; kNoLine when there is none.
+    std::size_t nextMarked(std::size_t from) const { return nextBit(marked_, from); }
+    // The first CR at or after from; kNoLine when there is none.
+    std::size_t nextCr(std::size_t from) const { return nextBit(crs_, from); }
 
 private:
-    std::size_t find(char marker, std::size_t from) const {
-        if (marker == '\0') return length_;  // no such header for this catalog type
-        const void* found = std::memchr(data_ + from, marker, length_ - from);
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data_) : length_;
+    std::size_t nextBit(const std::uint64_t* words, std::size_t from) const {
+        if (from >= length_) return kNoLine;
+        std::size_t w = from / 64;
+        std::uint64_t bits = words[w] & (~std::uint64_t{0} << (from % 64));
+        while (bits == 0) {
+            if (++w >= words_) return kNoLine;
+            bits = words[w];
+        }
+        const std::size_t at = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        return at < length_ ? at : kNoLine;
     }
 
-    // Whether at begins a line when the lines are counted from from, itself a line start.
-    bool startsLine(std::size_t from, std::size_t at) const {
-        if (at == from) return true;
-        if (data_[at - 1] == '\r') return true;
-        return at - 1 > from && data_[at - 1] == '\n' && data_[at - 2] == '\r';
-    }
-
-    const char* data_;
-    std::size_t length_;
-    char markers_[2];
-    std::size_t at_[2];  // the next place of each marker at or after the last cursor
+    std::uint64_t* crs_;
+    std::uint64_t* marked_;
+    std::size_t length_ = 0;
+    std::size_t words_ = 0;
 };
+
+// A bit per byte of 64 bytes: set where the byte is c.
+struct ByteMasks {
+    std::uint64_t cr, lf, marker;
+};
+
+#if defined(__SSE2__)
+inline ByteMasks masksOf(const char* block, char first, char second) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i m1 = _mm_set1_epi8(first);
+    const __m128i m2 = _mm_set1_epi8(second);
+    ByteMasks m{0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+        const int shift = 16 * k;
+        m.cr |= static_cast<std::uint64_t>(
+                    static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))))
+                << shift;
+        m.lf |= static_cast<std::uint64_t>(
+                    static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
+                << shift;
+        const __m128i mk = _mm_or_si128(_mm_cmpeq_epi8(v, m1), _mm_cmpeq_epi8(v, m2));
+        m.marker |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(mk)))
+                    << shift;
+    }
+    return m;
+}
+#else
+inline ByteMasks masksOf(const char* block, char first, char second) {
+    ByteMasks m{0, 0, 0};
+    for (int k = 0; k < 64; ++k) {
+        const std::uint64_t bit = std::uint64_t{1} << k;
+        const char c = block[k];
+        if (c == '\r') m.cr |= bit;
+        if (c == '\n') m.lf |= bit;
+        if (c == first || c == second) m.marker |= bit;
+    }
+    return m;
+}
+#endif
+
+void LineMarks::scan(const char* data, std::size_t length, char first, char second) {
+    length_ = length;
+    words_ = (length + 63) / 64;
+    // A header character of '\0' (no such header) must not match the zero padding.
+    if (second == '\0') second = first;
+    std::uint64_t previousCr = 0;  // of the block before, for lines that begin across blocks
+    std::uint64_t previousLf = 0;
+    for (std::size_t w = 0; w < words_; ++w) {
+        const ByteMasks m = masksOf(data + 64 * w, first, second);
+        const std::uint64_t afterCr = (m.cr << 1) | (previousCr >> 63);
+        const std::uint64_t afterCrLf =
+            ((m.lf << 1) | (previousLf >> 63)) & ((m.cr << 2) | (previousCr >> 62));
+        std::uint64_t starts = afterCr | afterCrLf;
+        if (w == 0) starts |= 1;  // the piece begins at a line start
+        crs_[w] = m.cr;
+        marked_[w] = m.marker & starts;
+        previousCr = m.cr;
+        previousLf = m.lf;
+    }
+}
 
 // The start of the last line of a piece, counting lines from from (a line start): the line
 // that has no CR, or whose CR with its LF ends the piece.
@@ -177,6 +240,9 @@ private:
     ProgressDialog& progress_;
     const std::string libHeader_;
     const std::string libField_;
+    // The line scan's bits, kept in the headroom behind the read buffer.
+    std::uint64_t* scanCrs_ = nullptr;
+    std::uint64_t* scanMarked_ = nullptr;
 };
 
 Reader::ChunkLoop Reader::readChunks(FileSystem::Handle file, std::int64_t fileSize, char* buffer) {
@@ -200,7 +266,8 @@ Reader::ChunkLoop Reader::readChunks(FileSystem::Handle file, std::int64_t fileS
             outcome.readError = env_.fs.read(file, buffer, wanted, got);
         }
         if (outcome.readError != 0) break;
-        buffer[got] = '\0';
+        // The zero ends the data; the line scan reads whole blocks of 64 up to the padding.
+        std::memset(buffer + got, 0, kScanPad);
         if (got < wanted) outcome.shortened = true;
         last = position + static_cast<std::int64_t>(got) >= fileSize || got < wanted;
         const std::int64_t next = scanChunk(position, buffer, got, last);
@@ -228,12 +295,20 @@ bool Reader::run(const std::string& fileName) {
     }
     state_.FileSize = fileSize;
 
-    // The headroom the read must have is allocated for real; its first part is the buffer.
+    // The headroom the read must have is allocated for real; its first part is the buffer,
+    // the line scan's bits lie behind it.
+    static_assert(kChunkSize + kScanPad + 2 * kScanWords * 8 + 8 <= kReadHeadroom);
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReadHeadroom]);
     if (!buffer) {
         fs.close(file);
         env_.messages.ReportMessage(kMsgNoMemory, "");
         return false;
+    }
+
+    {
+        constexpr std::size_t kBitsAt = (kChunkSize + kScanPad + 7) / 8 * 8;
+        scanCrs_ = reinterpret_cast<std::uint64_t*>(buffer.get() + kBitsAt);
+        scanMarked_ = scanCrs_ + kScanWords;
     }
 
     env_.suspectedCorruption = 0;
@@ -296,17 +371,17 @@ std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t le
     bool stop = false;
     bool deferred = false;
     const char headerStart = env_.tapcis ? (libHeader_.empty() ? '\0' : libHeader_[0]) : '<';
-    MarkedLines marked(data, length, '[', headerStart);
+    LineMarks marks(scanCrs_, scanMarked_);
+    marks.scan(data, length, '[', headerStart);
     for (;;) {
-        const std::size_t start = marked.next(lineStart);
+        const std::size_t start = marks.nextMarked(lineStart);
         if (start == kNoLine) {
             lineStart = lastLineStart(data, length, lineStart);
             break;
         }
         lineStart = start;
-        const void* found = std::memchr(data + lineStart, '\r', length - lineStart);
-        if (found == nullptr) break;
-        const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        const std::size_t cr = marks.nextCr(lineStart);
+        if (cr == kNoLine) break;
         const std::size_t next = afterLineEnd(data, length, cr);
         // The last line of a piece is never acted on: it is read again with the next piece,
         // so a header on the boundary acts once.
@@ -396,14 +471,14 @@ bool Reader::actOnLibraryHeader(const char* line, std::size_t length, const char
 bool Reader::actOnSessionHeader(const char* line, std::size_t lengthWithEnd) {
     state_.RunningLibNo = 0;
     if (state_.EntriesSinceBreak > 0) sessionBroken();
+    const std::size_t keep = lengthWithEnd < kMaxSessionTitle ? lengthWithEnd : kMaxSessionTitle;
+    TSessionObject* session = TSessionObject::CreateIn(state_.memory, std::string_view(line, keep),
+                                                       state_.SessionCounter);
+    if (session == nullptr) return outOfMemory();
     try {
-        const std::size_t keep =
-            lengthWithEnd < kMaxSessionTitle ? lengthWithEnd : kMaxSessionTitle;
-        auto session =
-            std::make_unique<TSessionObject>(std::string(line, keep), state_.SessionCounter);
-        state_.sessions.add(session.get());
-        session.release();
+        state_.sessions.add(session);
     } catch (const std::bad_alloc&) {
+        session->~TSessionObject();
         return outOfMemory();
     }
     return true;
@@ -424,34 +499,32 @@ bool Reader::createEntry(const char* text, std::size_t length) {
         ++state_.EntriesSinceBreak;
         return true;
     }
-    std::unique_ptr<char[]> block(new (std::nothrow) char[length + 1]);
-    if (!block) return outOfMemory();
-    std::memcpy(block.get(), text, length);
-    block[length] = '\0';
-
+    // The library number changes only once the entry exists: a shortage leaves it as it was.
     bool hasLibField = false;
-    const std::string_view body(block.get(), length);
+    std::int16_t libNo = state_.RunningLibNo;
+    const std::string_view body(text, length);
     const std::size_t at = body.find(libField_);
     if (at != std::string_view::npos) {
         const std::size_t after = at + libField_.size();
         if (after < length) {
-            state_.RunningLibNo = parseNumber(block.get() + after, length - after);
+            libNo = parseNumber(text + after, length - after);
             hasLibField = true;
         } else {
-            state_.RunningLibNo = -1;
+            libNo = -1;
         }
     }
 
+    TCatObject* entry =
+        TCatObject::CreateIn(state_.memory, text, length, libNo, state_.SessionCounter, hasLibField,
+                             state_.entries.count());
+    if (entry == nullptr) return outOfMemory();
     try {
-        auto entry =
-            std::make_unique<TCatObject>(block.get(), state_.RunningLibNo, state_.SessionCounter,
-                                         hasLibField, state_.entries.count());
-        block.release();
-        state_.entries.add(entry.get());
-        entry.release();
+        state_.entries.add(entry);
     } catch (const std::bad_alloc&) {
+        entry->~TCatObject();
         return outOfMemory();
     }
+    state_.RunningLibNo = libNo;
     ++state_.EntriesSinceBreak;
     if (env_.observer) {
         env_.observer->entryCountChanged();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "model/ObjArray.h"
+#include "model/TextArena.h"
 
 namespace shelvo {
 
@@ -10,6 +11,9 @@ namespace shelvo {
 // reader's counters, which an append continues. Whatever reads, searches, sorts or writes a
 // catalog takes one of these; what a window shows of it is kept elsewhere.
 struct Catalog {
+    // The memory of the entries and sessions the reader made; declared first, so that the
+    // arrays, destroying their objects, go before it. An append adds blocks to it.
+    TextArena memory;
     TCatObjArray entries;
     TLibObjArray libraries;
     TSessionObjArray sessions;
@@ -23,6 +27,7 @@ struct Catalog {
         entries.flush();
         libraries.flush();
         sessions.flush();
+        memory.release();
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,8 +17,7 @@ namespace shelvo {
 template <typename T>
 class ObjArray {
 public:
-    ObjArray(std::int32_t upper, std::int32_t delta)
-        : slots_(static_cast<std::size_t>(upper) + 1), delta_(delta) {}
+    ObjArray(std::int32_t upper, std::int32_t delta) : delta_(delta) { cover(upper); }
     ~ObjArray() { flush(); }
     ObjArray(const ObjArray&) = delete;
     ObjArray& operator=(const ObjArray&) = delete;
@@ -28,13 +28,13 @@ public:
     // index stores nothing (the object is destroyed when the array owns its elements).
     void addAt(T* obj, std::int32_t index) {
         if (index < 0) {
-            if (owns_) delete obj;
+            if (owns_) destroy(obj);
             return;
         }
         grow(index);
-        T*& slot = slots_[static_cast<std::size_t>(index)];
+        T*& slot = slotAt(index);
         if (slot) {
-            if (owns_) delete slot;
+            if (owns_) destroy(slot);
             --count_;
         }
         slot = obj;
@@ -45,21 +45,25 @@ public:
     // An index outside the range is ignored.
     void putAt(T* obj, std::int32_t index) {
         if (index < 0 || index > upperBound()) return;
-        slots_[static_cast<std::size_t>(index)] = obj;
+        slotAt(index) = obj;
     }
     // The object at index, or null for an empty slot or an index outside the range.
     T* at(std::int32_t index) const {
         if (index < 0 || index > upperBound()) return nullptr;
-        return slots_[static_cast<std::size_t>(index)];
+        return pages_[static_cast<std::size_t>(index) / kPage]
+                     [static_cast<std::size_t>(index) % kPage];
     }
     std::int32_t count() const { return count_; }
     bool isEmpty() const { return count_ == 0; }
-    std::int32_t upperBound() const { return static_cast<std::int32_t>(slots_.size()) - 1; }
+    std::int32_t upperBound() const { return upper_; }
     // Destroys every object (when owning) and leaves every slot empty; the range stays.
     void flush() {
-        for (T*& slot : slots_) {
-            if (slot && owns_) delete slot;
-            slot = nullptr;
+        for (auto& page : pages_) {
+            for (std::size_t i = 0; i < kPage; ++i) {
+                T*& slot = page[i];
+                if (slot && owns_) destroy(slot);
+                slot = nullptr;
+            }
         }
         count_ = 0;
         lastUsed_ = -1;
@@ -68,14 +72,41 @@ public:
     bool ownsElements() const { return owns_; }
 
 private:
-    void grow(std::int32_t index) {
-        if (index <= upperBound()) return;
-        std::int64_t upper = upperBound();
-        while (upper < index) upper += delta_;
-        slots_.resize(static_cast<std::size_t>(upper) + 1, nullptr);
+    // Objects made in a catalog's arena are only destructed; their memory goes with the arena.
+    static void destroy(T* obj) {
+        if constexpr (requires { obj->inArena(); }) {
+            if (obj->inArena()) {
+                obj->~T();
+                return;
+            }
+        }
+        delete obj;
     }
 
-    std::vector<T*> slots_;
+    void grow(std::int32_t index) {
+        if (index <= upper_) return;
+        const std::int64_t steps = (std::int64_t{index} - upper_ + delta_ - 1) / delta_;
+        const std::int64_t upper = upper_ + steps * delta_;
+        cover(static_cast<std::int32_t>(std::min<std::int64_t>(upper, INT32_MAX)));
+    }
+
+    // Makes the range reach upper. The slots are kept in pages that never move, so a large
+    // array grows without copying its slots and without holding them twice meanwhile.
+    void cover(std::int32_t upper) {
+        const std::size_t pages = static_cast<std::size_t>(upper) / kPage + 1;
+        pages_.reserve(pages);
+        while (pages_.size() < pages) pages_.push_back(std::make_unique<T*[]>(kPage));
+        upper_ = upper;
+    }
+
+    T*& slotAt(std::int32_t index) {
+        return pages_[static_cast<std::size_t>(index) / kPage]
+                     [static_cast<std::size_t>(index) % kPage];
+    }
+
+    static constexpr std::size_t kPage = 4096;
+    std::vector<std::unique_ptr<T*[]>> pages_;
+    std::int32_t upper_ = -1;
     std::int32_t delta_;
     std::int32_t count_ = 0;
     std::int32_t lastUsed_ = -1;

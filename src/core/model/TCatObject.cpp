@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "model/TextArena.h"
 #include "shell/CharCase.h"
 
 namespace shelvo {
@@ -133,9 +134,30 @@ TCatObject::TCatObject(char* text, std::int16_t libNo, std::int32_t sessionNo, b
       HasLibField(hasLibField ? 1 : 0),
       LibNo(libNo),
       SessionNo(sessionNo),
-      block_(text),
-      length_(text ? std::strlen(text) : 0) {
-    Lines[0] = block_.get();
+      length_(text ? static_cast<std::uint32_t>(std::strlen(text)) : 0) {
+    Lines[0] = text;
+}
+
+TCatObject::TCatObject(char* text, std::size_t length, std::int16_t libNo, std::int32_t sessionNo,
+                       bool hasLibField, std::int32_t seqNo)
+    : SeqNo(seqNo),
+      HasLibField(hasLibField ? 1 : 0),
+      LibNo(libNo),
+      SessionNo(sessionNo),
+      length_(static_cast<std::uint32_t>(length)),
+      inArena_(true) {
+    Lines[0] = text;
+}
+
+TCatObject* TCatObject::CreateIn(TextArena& arena, const char* text, std::size_t length,
+                                 std::int16_t libNo, std::int32_t sessionNo, bool hasLibField,
+                                 std::int32_t seqNo) {
+    void* at = arena.allocate(sizeof(TCatObject) + length + 1, alignof(TCatObject));
+    if (at == nullptr) return nullptr;
+    char* copy = static_cast<char*>(at) + sizeof(TCatObject);
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return new (at) TCatObject(copy, length, libNo, sessionNo, hasLibField, seqNo);
 }
 
 void TCatObject::Parse() {

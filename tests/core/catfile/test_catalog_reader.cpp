@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,33 @@ TEST_F(ReaderTest, AppendContinuesSessionsAndSequenceNumbers) {
     EXPECT_EQ(seq, (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(run.state.SessionCounter, 2);
     EXPECT_EQ(run.corruption, 0) << "every read resets the flag";
+}
+
+// Entries share the catalog's memory: an append that needs more of it adds blocks and leaves
+// the entries read before where they were; a failed read gives all of it back.
+TEST_F(ReaderTest, AnAppendAddsMemoryAndLeavesTheEarlierEntriesInPlace) {
+    std::string text;
+    for (int i = 0; i < 2500; ++i) text += entryText("1," + std::to_string(i), "A.ZIP", 1, 400);
+    const std::string cat = dir.write("big.cat", text);
+    ASSERT_TRUE(run.read(cat, false));
+    ASSERT_EQ(run.state.entries.count(), 2500);
+    const std::size_t blocks = run.state.memory.blockCount();
+    const std::vector<test::EntryDigest> before = run.digest();
+    const char* firstText = run.state.entries.at(0)->Lines[0];
+
+    ASSERT_TRUE(run.read(cat, false));
+    ASSERT_EQ(run.state.entries.count(), 5000);
+    EXPECT_GT(run.state.memory.blockCount(), blocks);
+    EXPECT_EQ(run.state.entries.at(0)->Lines[0], firstText);
+    const std::vector<test::EntryDigest> after = run.digest();
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    EXPECT_EQ(after[2500].text, before[0].text);
+    EXPECT_EQ(after[2500].seqNo, 2500);
+
+    run.host.cancelAtPump(3);
+    ASSERT_FALSE(run.read(cat, false));
+    EXPECT_TRUE(run.state.entries.isEmpty());
+    EXPECT_EQ(run.state.memory.blockCount(), 0u);
 }
 
 class CountingObserver : public ReaderObserver {

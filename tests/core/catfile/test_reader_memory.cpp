@@ -99,7 +99,7 @@ TEST_F(ReaderMemoryTest, NoHeadroomForTheReadGives679AndClosesTheFile) {
 TEST_F(ReaderMemoryTest, AnEntryThatCannotBeCreatedEmptiesAllArrays) {
     const std::string cat = catalog();
     run.state.sessions.add(new TSessionObject("<old>\r\n"));
-    failAllocation(334);
+    failAllocation(TextArena::kBlockSize);
     ASSERT_FALSE(run.read(cat, true, dir.path()));
     EXPECT_EQ(run.codes(), std::vector<std::string>{"#679"});
     EXPECT_TRUE(run.state.entries.isEmpty());
@@ -116,7 +116,7 @@ TEST_F(ReaderMemoryTest, ASessionThatCannotBeCreatedEmptiesAllArrays) {
     const std::string title = "<" + std::string(74, 's') + "\r\n";  // 77 bytes with its zero
     const std::string cat = dir.write(
         "s.lbr", "<a>\r\n" + entryText("1,1", "A.ZIP", 1) + title + entryText("1,2", "B.ZIP", 1));
-    failAllocation(title.size() + 1);
+    failAllocation(TextArena::kBlockSize);
     ASSERT_FALSE(run.read(cat, false));
     EXPECT_EQ(run.codes(), std::vector<std::string>{"#679"});
     EXPECT_TRUE(run.state.entries.isEmpty());

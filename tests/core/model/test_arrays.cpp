@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/ObjArray.h"
 
@@ -136,6 +137,32 @@ TEST(ObjArray, ANegativeOrOutOfRangeIndexStoresNothing) {
     array.putAt(&kept, -1);
     EXPECT_EQ(array.upperBound(), 5);
     for (int i = 0; i <= 5; ++i) EXPECT_EQ(array.at(i), nullptr) << "index " << i;
+}
+
+// The slots of a large array live in pages: growing across a page keeps the growth step, the
+// slots already filled, and a store far beyond the range covers it in whole steps.
+TEST(ObjArray, GrowingAcrossItsPagesKeepsTheStepsAndTheSlots) {
+    int destroyed = 0;
+    {
+        ObjArray<Probe> probes(50, 50);
+        std::vector<Probe*> added;
+        for (int i = 0; i < 10001; ++i) {
+            added.push_back(new Probe(destroyed));
+            probes.add(added.back());
+        }
+        EXPECT_EQ(probes.upperBound(), 10000);
+        EXPECT_EQ(probes.count(), 10001);
+        for (int i : {0, 4095, 4096, 8191, 8192, 10000}) EXPECT_EQ(probes.at(i), added[i]) << i;
+        EXPECT_EQ(probes.at(10001), nullptr);
+
+        probes.addAt(new Probe(destroyed), 20027);
+        EXPECT_EQ(probes.upperBound(), 20050);
+        EXPECT_EQ(probes.count(), 10002);
+        probes.flush();
+        EXPECT_EQ(destroyed, 10002);
+        EXPECT_EQ(probes.upperBound(), 20050);
+        for (int i : {0, 4096, 10000, 20027}) EXPECT_EQ(probes.at(i), nullptr) << i;
+    }
 }
 
 }  // namespace
