@@ -43,14 +43,16 @@ public:
     TSessionObject& operator=(const TSessionObject&) = delete;
 
     // Made in the arena; null when the memory ran short. Destroyed with its destructor alone.
+    // The objects lie side by side and their blocks elsewhere, unaligned, so that neither
+    // pays for padding.
     static TSessionObject* CreateIn(TextArena& arena, std::string_view title,
                                     std::int32_t sessionNo) {
         const char kind = title.size() <= 0xFF ? kArenaShort : kArenaLong;
         const std::size_t header = kind == kArenaShort ? kShortHeader : kLongHeader;
-        void* at =
-            arena.allocate(sizeof(TSessionObject) + header + title.size(), alignof(TSessionObject));
+        void* at = arena.allocate(sizeof(TSessionObject), alignof(TSessionObject));
         if (at == nullptr) return nullptr;
-        char* block = static_cast<char*>(at) + sizeof(TSessionObject);
+        auto* block = static_cast<char*>(arena.allocateBytes(header + title.size()));
+        if (block == nullptr) return nullptr;
         return new (at) TSessionObject(Placed{}, fill(block, kind, title, sessionNo));
     }
 

@@ -35,11 +35,30 @@ public:
         return at;
     }
 
+    // size bytes with no alignment, from blocks of their own: small objects that must be
+    // aligned then follow each other without gaps in the blocks allocate() hands out, and
+    // unaligned text does not cost them padding. Null when no new block could be had.
+    void* allocateBytes(std::size_t size) noexcept {
+        if (bytesNext_ == nullptr || size > bytesLeft_) {
+            char* const keepNext = next_;
+            const std::size_t keepLeft = left_;
+            if (!addBlock(size)) return nullptr;
+            bytesNext_ = next_;
+            bytesLeft_ = left_;
+            next_ = keepNext;
+            left_ = keepLeft;
+        }
+        char* at = bytesNext_;
+        bytesNext_ += size;
+        bytesLeft_ -= size;
+        return at;
+    }
+
     // Frees every block. Whatever was placed in them must be gone already.
     void release() noexcept {
         blocks_.clear();
-        next_ = nullptr;
-        left_ = 0;
+        next_ = bytesNext_ = nullptr;
+        left_ = bytesLeft_ = 0;
     }
 
     std::size_t blockCount() const { return blocks_.size(); }
@@ -63,6 +82,8 @@ private:
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;
+    char* bytesNext_ = nullptr;  // the lane of allocateBytes()
+    std::size_t bytesLeft_ = 0;
 };
 
 }  // namespace shelvo

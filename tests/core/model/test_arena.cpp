@@ -27,6 +27,24 @@ TEST(TextArena, HandsOutAlignedNonOverlappingPiecesFromFewBlocks) {
     EXPECT_EQ(arena.blockCount(), 1u);
 }
 
+TEST(TextArena, UnalignedBytesComeFromTheirOwnBlocksAndLeaveTheAlignedOnesDense) {
+    TextArena arena;
+    auto* first = static_cast<char*>(arena.allocate(8, 8));
+    auto* bytes = static_cast<char*>(arena.allocateBytes(3));
+    auto* second = static_cast<char*>(arena.allocate(8, 8));
+    auto* more = static_cast<char*>(arena.allocateBytes(5));
+    ASSERT_TRUE(first && bytes && second && more);
+    EXPECT_EQ(second, first + 8) << "no padding between the aligned pieces";
+    EXPECT_EQ(more, bytes + 3) << "none between the unaligned ones";
+    EXPECT_EQ(arena.blockCount(), 2u);
+    char* big = static_cast<char*>(arena.allocateBytes(TextArena::kBlockSize));
+    ASSERT_NE(big, nullptr);
+    std::memset(big, 'x', TextArena::kBlockSize);
+    EXPECT_EQ(static_cast<char*>(arena.allocate(8, 8)), second + 8) << "the aligned lane goes on";
+    arena.release();
+    EXPECT_EQ(arena.blockCount(), 0u);
+}
+
 TEST(TextArena, AFullBlockIsFollowedByANewOneAndAHugeRequestGetsItsOwn) {
     TextArena arena;
     char* first = static_cast<char*>(arena.allocate(TextArena::kBlockSize - 10));
