@@ -62,6 +62,7 @@ MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
     setObjectName(QStringLiteral("SHELVO"));
     setMinimumSize(300, 150);
     core_ = std::make_unique<TMainWindow>(host_, *this, dialogs_, fs_);
+    host_.setBeforePump([this] { showHeldStatus(); });
     dialogs_.setReporter(core_->reporter());
 
     const ColorTable& colors = core_->settings().Colors;
@@ -310,11 +311,27 @@ void MainWindow::setStatusText(int box, int item, const std::string& text) {
     std::string& shown = statusBytes_[{box, item}];
     if (shown == text && !shown.empty()) return;
     shown = text;
-    const QString shownText = fromProgramText(text);
+    // While a long operation runs, the reader refreshes the entry count for every entry, and
+    // laying out a new text costs more than reading the entry. Nothing is painted before the
+    // next pump anyway, so the latest text is shown then (or when the progress dialog closes).
+    if (host_.openProgressCount() > 0) {
+        heldStatus_.insert({box, item});
+        return;
+    }
+    showStatusItem(box, item);
+}
+
+void MainWindow::showStatusItem(int box, int item) {
+    const QString shownText = fromProgramText(statusBytes_[{box, item}]);
     // A count of more digits than the sample (a catalog of 10,000 entries and more) widens
     // its item rather than being cut.
     if (countItems_.count({box, item})) StatusBar->WidenItemFor(box, item, shownText);
     StatusBar->SetItemText(box, item, shownText);
+}
+
+void MainWindow::showHeldStatus() {
+    for (const auto& [box, item] : heldStatus_) showStatusItem(box, item);
+    heldStatus_.clear();
 }
 
 void MainWindow::repaintCatalog(bool) {

@@ -80,6 +80,9 @@ private:
     // The one way an action runs a command: menu items, keys and recent files alike.
     void bindCommand(QAction* action, int command);
     void rememberPlacement();
+    // Puts the remembered text of a status item on screen; shows every held item.
+    void showStatusItem(int box, int item);
+    void showHeldStatus();
 
     FileSystem& fs_;
     QtHost host_;
@@ -95,6 +98,8 @@ private:
     std::map<std::pair<int, int>, std::string> statusBytes_;
     // The status items whose sample is a number: they show counts.
     std::set<std::pair<int, int>> countItems_;
+    // Items whose text changed while a progress dialog was open, shown at the next pump.
+    std::set<std::pair<int, int>> heldStatus_;
     WindowPlacement normal_;
 };
 

@@ -90,7 +90,10 @@ std::unique_ptr<ProgressDialog> QtHost::createProgress() {
     try {
         auto* window = new ProgressWindow(owner_, *this);
         ++openProgress_;
-        auto dialog = std::make_unique<QtProgressDialog>(window, [this] { --openProgress_; });
+        auto dialog = std::make_unique<QtProgressDialog>(window, [this] {
+            --openProgress_;
+            if (openProgress_ == 0 && beforePump_) beforePump_();
+        });
         window->show();
         // The caller pumps once so the dialog paints; that pump must not be skipped.
         lastPump_ = {};
@@ -104,6 +107,7 @@ void QtHost::pumpMessages() {
     auto now = std::chrono::steady_clock::now();
     if (now - lastPump_ < kPumpInterval) return;
     lastPump_ = now;
+    if (beforePump_) beforePump_();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

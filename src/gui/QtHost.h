@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTextBrowser>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "HelpWindow.h"
@@ -48,6 +49,10 @@ public:
     QString findHelpBook() const;
     void setHelpBook(const QString& path) { helpOverride_ = path; }
 
+    // Runs before every event pump and when the last progress dialog closes: the owner shows
+    // what it held back while a long operation ran.
+    void setBeforePump(std::function<void()> hook) { beforePump_ = std::move(hook); }
+
 private slots:
     void refuseShutdown(QSessionManager& manager);
 
@@ -57,6 +62,7 @@ private:
     QString helpOverride_;
     std::vector<MsgIcon> beeps_;
     int openProgress_ = 0;
+    std::function<void()> beforePump_;
     std::chrono::steady_clock::time_point lastPump_{};
 };
 

@@ -472,6 +472,24 @@ private slots:
         }
     }
 
+    // During a long operation a changed status text waits for the next pump (the reader
+    // changes the count for every entry); it is on screen after the pump and after the close.
+    void statusTextsOfALongOperationShowAtThePump() {
+        window->setStatusText(0, 3, "5");
+        auto progress = window->host().createProgress();
+        QVERIFY(progress);
+        window->setStatusText(0, 3, "6");
+        window->setStatusText(0, 3, "7");
+        QCOMPARE(window->StatusBar->itemText(0, 3), QString("5"));
+        window->host().pumpMessages();
+        QCOMPARE(window->StatusBar->itemText(0, 3), QString("7"));
+        window->setStatusText(0, 3, "8");
+        progress->close();
+        QCOMPARE(window->StatusBar->itemText(0, 3), QString("8"));
+        window->setStatusText(0, 3, "9");
+        QCOMPARE(window->StatusBar->itemText(0, 3), QString("9"));
+    }
+
     // A checkable menu item ticks itself when chosen; core puts the ticks back: a sort this
     // version cannot do leaves Standard ticked, and choosing the order shown keeps it ticked.
     void sortTicksFollowTheOrderShown() {
