@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,16 @@ public:
     std::deque<OpenStep> opens;
     std::deque<std::pair<DialogResult, std::string>> saves;
     DialogResult aboutResult = DialogResult::Ok;
+
+    // What the person does in the next Download File Selections and Configuration dialogs:
+    // each step works the controls through the record and the actions, and gives how the
+    // dialog ended. An unscripted dialog is cancelled at once.
+    using WriteDLStep = std::function<DialogResult(DownloadRecord&, WriteDLActions&)>;
+    using ConfigStep = std::function<DialogResult(TSettings&, OptDialogActions&)>;
+    std::deque<WriteDLStep> writeDLs;
+    std::deque<ConfigStep> configs;
+    std::vector<DownloadRecord> writeDLRecords;  // as each dialog opened
+    std::vector<TSettings> configRecords;
 
     std::vector<FileOpenRecord> openRecords;  // the records as the dialog received them
     std::vector<FileSaveAsRecord> saveRecords;
@@ -45,6 +56,20 @@ public:
     DialogResult runAbout() override {
         ++aboutRuns;
         return aboutResult;
+    }
+    DialogResult runWriteDL(DownloadRecord& record, WriteDLActions& actions) override {
+        writeDLRecords.push_back(record);
+        if (writeDLs.empty()) return DialogResult::Cancel;
+        WriteDLStep step = std::move(writeDLs.front());
+        writeDLs.pop_front();
+        return step(record, actions);
+    }
+    DialogResult runConfiguration(TSettings& record, OptDialogActions& actions) override {
+        configRecords.push_back(record);
+        if (configs.empty()) return DialogResult::Cancel;
+        ConfigStep step = std::move(configs.front());
+        configs.pop_front();
+        return step(record, actions);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "mainwin/TMainWindow.h"
 
 #include "catfile/CatalogWriter.h"
+#include "mainwin/ConfigureOptions.h"
 #include "shell/CommandIds.h"
 #include "shell/MessageCodes.h"
 #include "shell/Paths.h"
@@ -85,6 +86,9 @@ TMainWindow::TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& f
       catWindow_(*this),
       startDirectory_(fs.currentDirectory()) {
     features_.writeCatalog = [this](const std::string& path) { return WriteCatalog(path); };
+    features_.configure = [this] {
+        RunConfigure(dialogs_, settings_, downloadRecord_, fs_, reporter_, host_);
+    };
 }
 
 // ---- Start-up and closing -----------------------------------------------------------------
@@ -110,6 +114,7 @@ std::vector<StatusItemLayout> TMainWindow::statusBarLayout() {
 
 void TMainWindow::SetupWindow() {
     CurrentFile.clear();
+    downloadRecord_ = {};
     settings_.ReadWindowSettings(host_, view_);
     settings_.ReadStartupSettings(host_);
     settings_.StartingUp = false;

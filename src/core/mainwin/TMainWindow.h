@@ -109,6 +109,9 @@ public:
 
     // The settings record, version, colour table and recent-file list, as read at start-up.
     shelvo::Settings& settings() { return settings_; }
+    // The Download File Selections dialog's record, kept between its runs; the Configuration
+    // dialog exchanges the two rates through it.
+    shelvo::DownloadRecord& downloadRecord() { return downloadRecord_; }
 
 private:
     shelvo::Settings settings_;
@@ -149,6 +152,7 @@ private:
     MessageReporter reporter_;
     TCatWindow catWindow_;
     Features features_;
+    shelvo::DownloadRecord downloadRecord_;
     std::map<int, bool> enabled_;
     std::map<int, bool> checked_;
     bool closeAgreed_ = false;

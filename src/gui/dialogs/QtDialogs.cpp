@@ -5,6 +5,8 @@
 #include "dialogs/TAboutDialog.h"
 #include "dialogs/TFileOpenDialog.h"
 #include "dialogs/TFileSaveAsDialog.h"
+#include "dialogs/TOptDialog.h"
+#include "dialogs/TWriteDLDialog.h"
 
 namespace shelvo {
 
@@ -43,6 +45,24 @@ DialogResult QtDialogs::runAbout() {
         TAboutDialog dialog(owner_);
         dialog.exec();
         return DialogResult::Ok;
+    } catch (const std::bad_alloc&) {
+        return DialogResult::CannotCreate;
+    }
+}
+
+DialogResult QtDialogs::runWriteDL(DownloadRecord& record, WriteDLActions& actions) {
+    try {
+        TWriteDLDialog dialog(owner_, record, actions);
+        return dialog.exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
+    } catch (const std::bad_alloc&) {
+        return DialogResult::CannotCreate;
+    }
+}
+
+DialogResult QtDialogs::runConfiguration(TSettings& record, OptDialogActions& actions) {
+    try {
+        TOptDialog dialog(owner_, record, actions);
+        return dialog.exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
     } catch (const std::bad_alloc&) {
         return DialogResult::CannotCreate;
     }

@@ -25,6 +25,8 @@ public:
     DialogResult runFileOpen(FileOpenRecord& record) override;
     DialogResult runFileSaveAs(FileSaveAsRecord& record) override;
     DialogResult runAbout() override;
+    DialogResult runWriteDL(DownloadRecord& record, WriteDLActions& actions) override;
+    DialogResult runConfiguration(TSettings& record, OptDialogActions& actions) override;
 
 private:
     QPointer<QWidget> owner_;

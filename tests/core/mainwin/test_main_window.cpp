@@ -343,7 +343,7 @@ TEST_F(FileCommandTest, SaveAsAddsTheRecentFileOnlyAfterASuccessfulWrite) {
 
 TEST_F(FileCommandTest, MissingFeaturesSayTheyAreNotAvailable) {
     h.main.dispatch(kCmdMarkDownload);
-    for (int command : {kCmdFind, kCmdSearchAgain, kCmdConfigure, kCmdWriteDL, kCmdSortDate}) {
+    for (int command : {kCmdFind, kCmdSearchAgain, kCmdWriteDL, kCmdSortDate}) {
         h.host.boxes.clear();
         EXPECT_FALSE(h.main.dispatch(command)) << command;
         ASSERT_EQ(h.host.boxes.size(), 1u) << command;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include "shell/Dialogs.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+
+namespace shelvo {
+
+// The Download File Selections dialog (32514). It shows the download record: the files to
+// request and the rejected ones, each line in its columns, the output file, the rates and
+// the estimate. Every control writes its state into the record, calls core, and shows the
+// record again; core decides what a move, the MSL box and OK do.
+class TWriteDLDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 32514;
+
+    TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLActions& actions);
+
+    // The spacing of the list columns: eleven widths of "w" in the list's font.
+    static int columnSpacing(const QFont& font);
+
+    // The lists' selections and the boxes' ticks into the record, and the record out to the
+    // controls.
+    void exchangeFromControls();
+    void exchangeToControls();
+
+private:
+    void okPressed();
+
+    DownloadRecord& record_;
+    WriteDLActions& actions_;
+    QListWidget* download_;
+    QListWidget* rejected_;
+    QCheckBox* msl_;
+    QCheckBox* logoff_;
+    QLabel* scriptName_;
+    QLabel* charPerSec_;
+    QLabel* costPerHour_;
+    QLabel* minutes_;
+    QLabel* cost_;
+};
+
+}  // namespace shelvo
