@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shell/CharCase.h"
 #include "shell/Paths.h"
 
 namespace shelvo {
@@ -27,8 +28,6 @@ constexpr std::size_t kParamsReadLimit = 64 * 1024;
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
-
-char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string withSeparator(const std::string& dir) {
     if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir;
@@ -147,8 +146,8 @@ std::int32_t LineIndex(std::string_view line) {
 bool LineBefore(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(foldAscii(a[i]));
-        const auto cb = static_cast<unsigned char>(foldAscii(b[i]));
+        const auto ca = static_cast<unsigned char>(AsciiLower(a[i]));
+        const auto cb = static_cast<unsigned char>(AsciiLower(b[i]));
         if (ca != cb) return ca < cb;
     }
     return a.size() < b.size();
@@ -196,7 +195,7 @@ std::string ScriptFileNameFor(const std::string& sectionDir, const std::string& 
     std::string base;
     BaseName(currentFile, base);
     std::string name = base + ".scr";
-    std::transform(name.begin(), name.end(), name.begin(), foldAscii);
+    std::transform(name.begin(), name.end(), name.begin(), AsciiLower);
     // Only this exact lower-case name is the script: a name in other case is left alone, so
     // the script's name is always lower case.
     return withSeparator(sectionDir) + name;
