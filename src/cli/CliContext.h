@@ -39,5 +39,6 @@ int FinishCliOutput(CliContext& context, int reportedBefore);
 int RunInfo(CliContext& context);
 int RunExport(CliContext& context);
 int RunPurge(CliContext& context);
+int RunRequest(CliContext& context);
 
 }  // namespace shelvo

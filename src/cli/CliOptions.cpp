@@ -26,7 +26,8 @@ bool isOption(const std::string& arg, const std::string& name) {
 
 // "3,17,4": seq numbers as export prints them; false with error set when the list is no such
 // list.
-bool parseSeqs(const std::string& text, std::vector<std::int32_t>& seqs, std::string& error) {
+bool parseSeqs(const std::string& option, const std::string& text, std::vector<std::int32_t>& seqs,
+               std::string& error) {
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t comma = text.find(',', start);
@@ -39,7 +40,7 @@ bool parseSeqs(const std::string& text, std::vector<std::int32_t>& seqs, std::st
             if (ok) value = value * 10 + (c - '0');
         }
         if (!ok || value > INT32_MAX) {
-            error = "--delete needs seq numbers separated by commas, not '" + text + "'";
+            error = option + " needs seq numbers separated by commas, not '" + text + "'";
             return false;
         }
         seqs.push_back(static_cast<std::int32_t>(value));
@@ -54,7 +55,9 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
     CliOptions o;
     bool formatGiven = false;
     bool deleteGiven = false;
-    std::string purgeOption;  // the last option only purge has
+    bool seqGiven = false;
+    std::string requestOption;  // the last option only request has
+    std::string purgeOption;    // the last option only purge has
     std::vector<std::string> operands;
     for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
         const std::string& arg = args[i];
@@ -84,7 +87,15 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
             if (!optionValue(args, i, "--delete", value, o.error)) break;
             purgeOption = "--delete";
             deleteGiven = true;
-            parseSeqs(value, o.deleteSeqs, o.error);
+            parseSeqs("--delete", value, o.deleteSeqs, o.error);
+        } else if (isOption(arg, "--seq")) {
+            if (!optionValue(args, i, "--seq", value, o.error)) break;
+            requestOption = "--seq";
+            seqGiven = true;
+            parseSeqs("--seq", value, o.requestSeqs, o.error);
+        } else if (arg == "--msl" || arg == "--logoff") {
+            (arg == "--msl" ? o.msl : o.logoff) = true;
+            requestOption = arg;
         } else if (arg == "-o" || isOption(arg, "--output")) {
             if (arg == "-o") {
                 if (i + 1 >= args.size()) {
@@ -113,15 +124,17 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
     }
     if (o.help || !o.error.empty()) return o;
     if (operands.empty()) {
-        o.error = "no command given (info, export or purge)";
+        o.error = "no command given (info, export, purge or request)";
     } else if (operands[0] == "info") {
         o.command = CliCommand::Info;
     } else if (operands[0] == "export") {
         o.command = CliCommand::Export;
     } else if (operands[0] == "purge") {
         o.command = CliCommand::Purge;
+    } else if (operands[0] == "request") {
+        o.command = CliCommand::Request;
     } else {
-        o.error = "unknown command '" + operands[0] + "' (info, export or purge)";
+        o.error = "unknown command '" + operands[0] + "' (info, export, purge or request)";
     }
     if (!o.error.empty()) return o;
     if (operands.size() != 2) {
@@ -132,8 +145,22 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
     if (o.error.empty() && formatGiven && o.command != CliCommand::Export) {
         o.error = "--format is an option of export";
     }
-    if (o.error.empty() && !purgeOption.empty() && o.command != CliCommand::Purge) {
+    // -o writes elsewhere for purge and for request alike.
+    if (o.error.empty() && !purgeOption.empty() && o.command != CliCommand::Purge &&
+        !(purgeOption == "-o" && o.command == CliCommand::Request)) {
         o.error = purgeOption + " is an option of purge";
+    }
+    if (o.error.empty() && !requestOption.empty() && o.command != CliCommand::Request) {
+        o.error = requestOption + " is an option of request";
+    }
+    if (o.error.empty() && o.command == CliCommand::Request) {
+        if (!seqGiven) {
+            o.error = "request needs --seq SEQS";
+        } else if (o.logoff && !o.msl) {
+            o.error = "--logoff goes with --msl";
+        } else if (o.msl && o.tapcis == std::optional<bool>(false)) {
+            o.error = "--msl writes a TapCIS script; it cannot go with --wincis";
+        }
     }
     if (o.error.empty() && o.command == CliCommand::Purge && !deleteGiven) {
         o.error = "purge needs --delete SEQS";
@@ -146,6 +173,7 @@ std::string CliUsage() {
            "       shelvo-cli export CATALOG [--format jsonl|csv] [options]\n"
            "       shelvo-cli purge CATALOG --delete SEQS [-o OUT] [--dry-run] [--force]\n"
            "                        [options]\n"
+           "       shelvo-cli request CATALOG --seq SEQS [--msl [--logoff]] [-o FILE] [options]\n"
            "\n"
            "Reads a TapCIS (*.cat) or WinCIS (*.lbr) catalog with the same reader as Shelvo.\n"
            "\n"
@@ -163,6 +191,14 @@ std::string CliUsage() {
            "           temporary file that replaces the catalog, keeping the previous one as\n"
            "           a backup (.cat gives .~at) when the settings retain backups. A seq\n"
            "           that names no entry is an error and nothing is written.\n"
+           "  request  adds download requests for the entries whose seq numbers are listed\n"
+           "           to the catalog's request file (its base name with .dow in the\n"
+           "           catalog directory), as Shelvo's Write D/L File does: TapCIS request\n"
+           "           lines or a WinCIS script, in the order of the file names. With --msl\n"
+           "           it writes the TapCIS script for the Microsoft Software Library (.scr\n"
+           "           in the TapCIS directory) instead, replacing the previous one. An entry\n"
+           "           whose name or id holds what the navigator would read as a command\n"
+           "           (\"^\", \"&\", a line end) is left out and reported.\n"
            "\n"
            "Options:\n"
            "  --tapcis, --wincis   the catalog type (default: the settings file)\n"
@@ -172,7 +208,11 @@ std::string CliUsage() {
            "                       (SHELVO_INI or ~/.config/shelvo/shelvo.ini)\n"
            "  --format jsonl|csv   the export format\n"
            "  --delete SEQS        purge: comma-separated seq numbers, e.g. 0,17,42\n"
-           "  -o, --output OUT     purge: write to OUT instead of the catalog itself\n"
+           "  -o, --output OUT     purge: write to OUT instead of the catalog itself;\n"
+           "                       request: write to (or add to) OUT instead\n"
+           "  --seq SEQS           request: comma-separated seq numbers, e.g. 0,17,42\n"
+           "  --msl                request: write the MSL download script instead\n"
+           "  --logoff             request: end the MSL script with the logoff command\n"
            "  --dry-run            purge: print the entries that would go, write nothing\n"
            "  --force              purge: save a catalog that looked damaged when read\n"
            "                       (entries the reader dropped are then lost for good)\n"

@@ -7,7 +7,7 @@
 
 namespace shelvo {
 
-enum class CliCommand { None, Info, Export, Purge };
+enum class CliCommand { None, Info, Export, Purge, Request };
 enum class ExportFormat { Jsonl, Csv };
 
 // The command line of shelvo-cli, parsed; error is set when it cannot be used.
@@ -22,6 +22,11 @@ struct CliOptions {
     // itself), whether only to list them, and whether to save a catalog that looked damaged.
     std::vector<std::int32_t> deleteSeqs;
     std::string output;
+    // request: the entries to request by their seq numbers, and an MSL script (with a
+    // logoff at its end) instead of the request file.
+    std::vector<std::int32_t> requestSeqs;
+    bool msl = false;
+    bool logoff = false;
     bool dryRun = false;
     bool force = false;
     bool help = false;

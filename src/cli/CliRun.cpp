@@ -66,6 +66,8 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
             return RunExport(context);
         case CliCommand::Purge:
             return RunPurge(context);
+        case CliCommand::Request:
+            return RunRequest(context);
         case CliCommand::None:
             break;
     }

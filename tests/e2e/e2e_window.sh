@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program in an X window: started with a catalog, it shows the catalog's path in its
 # title; PageDown and Insert reach the catalog window (the entry number and the Download mark
-# change on screen); a real double click on a mark button ends as it began; closing asks about
-# the marks. Screenshots go to the artifact directory.
+# change on screen); a real double click on a mark button ends as it began; three files marked
+# and one rejected in "&Write D/L File" give a request file of the other files; closing asks
+# about the marks. Screenshots go to the artifact directory.
 #   bash e2e_window.sh <shelvo-exe> <artifact-dir> <source-dir>
 set -uo pipefail
 exe="$1"
@@ -42,6 +43,8 @@ for sec in "${catalog%.*}".[sS][eE][cC]; do [ -f "$sec" ] && cp "$sec" "$work/";
 catalog="$work/$(basename "$catalog")"
 
 export SHELVO_INI="$work/shelvo.ini"
+# The catalog's directory is the catalog directory, where the download request file goes.
+printf '[Startup]\r\nCatPath=%s\r\nSectionPath=%s\r\n' "$work" "$work" >"$SHELVO_INI"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export QT_QPA_PLATFORM=xcb
 # Nothing of the desktop session leaks in: a private runtime directory, and no session bus
@@ -225,6 +228,45 @@ shot "05b-after-double-click"
 [ "$after_double" = "$after_delete" ] ||
     fail "a double click on the Delete mark button did not end with the mark as it was"
 
+# Three more files marked from the first entry on (the one marked above stays marked), then
+# "&Write D/L File": the first line of the sorted list (4dos50.zip) goes to "Reject
+# Download", OK writes the other three into the catalog's .dow file.
+xdotool key ctrl+Home
+sleep 0.3
+for _ in 1 2 3; do
+    xdotool key Insert
+    sleep 0.2
+    xdotool key Next
+    sleep 0.2
+done
+xdotool key alt+w
+wait_window 'Download File Selections' || fail "Alt+W did not open the Download File Selections"
+# Without a window manager a new window gets the keyboard only when it is given it.
+dlg="$(xdotool search --onlyvisible --name 'Download File Selections' | head -1)"
+xdotool windowfocus --sync "$dlg" 2>/dev/null || true
+sleep 0.5
+# The first line becomes current and selected (a move of the current line selects it).
+xdotool key End Home
+sleep 0.2
+xdotool key Tab Tab space
+sleep 0.3
+shot "05c-one-rejected"
+xdotool key Tab Tab Tab space
+dow="$work/$(basename "${catalog%.*}").dow"
+for _ in $(seq 1 50); do [ -s "$dow" ] && break; sleep 0.1; done
+expected="$(printf 'DL 2\r\nBRO/LIB:ALL/LONG list90h.zip[76703,4354]\r\nDOW /PROTO:B\r\nDL 2\r\nBRO/LIB:ALL/LONG pkz204g.exe[72241,1234]\r\nDOW /PROTO:B\r\nDL 9\r\nBRO/LIB:ALL/LONG spinrt.zip[71211,445]\r\nDOW /PROTO:B\r\n_')"
+if [ "$(basename "$catalog")" = ibmnet.cat ]; then
+    [ "$(cat "$dow"; printf _)" = "$expected" ] ||
+        fail "the request file holds: $(od -c "$dow" 2>/dev/null | head -20)"
+else
+    [ -s "$dow" ] || fail "no request file was written"
+fi
+sleep 0.3
+xdotool search --onlyvisible --name 'Download File Selections' >/dev/null 2>&1 &&
+    fail "the Download File Selections stayed open after OK"
+shot "05d-requested"
+focus_main
+
 xdotool key alt+f
 sleep 0.3
 xdotool key x
@@ -240,13 +282,16 @@ sleep 0.3
 xdotool key x
 wait_window '#727' || fail "the second Exit did not ask again"
 sleep 0.2
-# Yes: requests cannot be written yet; a box says so, and the close goes on to the next
-# question rather than stopping.
+# Yes opens the Download File Selections for the file still marked; cancelling it writes
+# nothing, and the close goes on to the next question rather than stopping.
+before_dow="$(od -c "$dow")"
 xdotool key y
-sleep 0.5
-shot "06b-not-available"
-xdotool key Return
+wait_window 'Download File Selections' || fail "Yes on the close question opened no dialog"
+sleep 0.3
+shot "06b-download-dialog"
+xdotool key Escape
 wait_window '#693' || fail "no question about the entries marked for deletion"
+[ "$(od -c "$dow")" = "$before_dow" ] || fail "cancelling the dialog changed the request file"
 sleep 0.2
 xdotool key n
 for _ in $(seq 1 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done

@@ -361,8 +361,8 @@ bool TCatWindow::CanClose() {
         if (reporter.LastAnswer == kAnswerCancel) return false;
         if (reporter.LastAnswer == kAnswerYes) {
             State.SaveBusy = 1;
-            // While this version cannot write requests the command says so in a box; the
-            // close then goes on, so a person who has read that can always leave.
+            // The dialog decides: written, cancelled or failed, the close goes on to the
+            // deletion marks; entries still marked keep nothing back from closing.
             owner_.sendCommand(kCmdWriteDL);
             State.SaveBusy = 0;
         }

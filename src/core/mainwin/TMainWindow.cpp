@@ -1,6 +1,7 @@
 #include "mainwin/TMainWindow.h"
 
 #include "catfile/CatalogWriter.h"
+#include "download/DownloadSelections.h"
 #include "mainwin/ConfigureOptions.h"
 #include "shell/CommandIds.h"
 #include "shell/MessageCodes.h"
@@ -86,6 +87,7 @@ TMainWindow::TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& f
       catWindow_(*this),
       startDirectory_(fs.currentDirectory()) {
     features_.writeCatalog = [this](const std::string& path) { return WriteCatalog(path); };
+    features_.writeDownloadRequest = [this] { openDownloadSelections(); };
     features_.configure = [this] {
         RunConfigure(dialogs_, settings_, downloadRecord_, fs_, reporter_, host_);
     };
@@ -447,6 +449,31 @@ void TMainWindow::copy() {
 
 void TMainWindow::about() {
     if (dialogs_.runAbout() == DialogResult::CannotCreate) {
+        reporter_.ReportMessage(kMsgNoMemory, "");
+    }
+}
+
+void TMainWindow::openDownloadSelections() {
+    CatWindowState& state = catWindow_.State;
+    DownloadEnv env{host_,
+                    reporter_,
+                    fs_,
+                    catWindow_.Cat,
+                    settings_.Record,
+                    settings_.profile(),
+                    CurrentFile,
+                    state.SaveBusy,
+                    state.DownloadCount,
+                    [this] {
+                        catWindow_.ShowEntryState();
+                        if (catWindow_.State.DownloadCount == 0) {
+                            setMenuEnabled(kCmdWriteDL, false);
+                            view_.setButtonEnabled(kCmdWriteDL, false);
+                        }
+                    }};
+    DownloadSelections selections(std::move(env), downloadRecord_);
+    selections.SetupWindow();
+    if (dialogs_.runWriteDL(downloadRecord_, selections) == DialogResult::CannotCreate) {
         reporter_.ReportMessage(kMsgNoMemory, "");
     }
 }

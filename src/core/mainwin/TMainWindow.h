@@ -134,6 +134,8 @@ private:
     void saveAs();
     void copy();
     void about();
+    // "&Write D/L File": the Download File Selections dialog over the marked entries.
+    void openDownloadSelections();
     void openRecent(int place);
     bool corruptionAllowsSave();
     // A plain box for what has no numbered message; it leaves LastAnswer alone.

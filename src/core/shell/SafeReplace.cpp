@@ -157,6 +157,16 @@ int SafeReplacement::commit() {
     return 0;
 }
 
+int SafeReplacement::release(std::string& temporary) {
+    temporary = temporary_;
+    temporary_.clear();
+    if (handle_ == FileSystem::kNoHandle) return kDosInvalidHandle;
+    int code = fs_.sync(handle_);
+    const int closed = fs_.close(handle_);
+    handle_ = FileSystem::kNoHandle;
+    return code != 0 ? code : closed;
+}
+
 void SafeReplacement::abandon() {
     if (handle_ != FileSystem::kNoHandle) {
         fs_.close(handle_);

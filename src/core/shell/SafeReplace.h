@@ -71,6 +71,9 @@ public:
     int commit();
     // Closes and removes the temporary file; the target stays as it was.
     void abandon();
+    // Syncs and closes the temporary file and hands it to the caller, who removes it when
+    // done with it; the replacement forgets it. Gives the code of a failing sync or close.
+    int release(std::string& temporary);
 
     FileSystem::Handle handle() const { return handle_; }
     // The file that is replaced: the target, links followed.

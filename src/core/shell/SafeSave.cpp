@@ -11,6 +11,8 @@ constexpr int kDosPathNotFound = 3;
 constexpr int kDosAccessDenied = 5;
 // The backup extension: a dot and three characters.
 constexpr std::size_t kExtensionWidth = 4;
+// The appending mode copies in pieces of this size.
+constexpr std::size_t kAppendPiece = 99;
 
 }  // namespace
 
@@ -77,8 +79,9 @@ int SafeSave::write(const void* data, std::size_t size) {
     return code;
 }
 
-bool SafeSave::CommitSafeSave(SafeSaveMode) {
+bool SafeSave::CommitSafeSave(SafeSaveMode mode) {
     if (!replacement_) return false;
+    if (mode == SafeSaveMode::Append) return commitAppend();
     const int code = replacement_->commit();
     const std::string path = replacement_->failedPath();
     replacement_.reset();
@@ -87,6 +90,123 @@ bool SafeSave::CommitSafeSave(SafeSaveMode) {
     if (!retainBackups_ && !isSameName(target_, backupName_)) fs_.remove(backupName_);
     if (code != 0) return fail(code, path);
     return true;
+}
+
+int SafeSave::copyInto(const std::string& from, const std::string& to, std::string& failedPath) {
+    FileSystem::Handle in = FileSystem::kNoHandle;
+    FileSystem::Handle out = FileSystem::kNoHandle;
+    int code = fs_.open(from, FileSystem::Mode::Read, in);
+    if (code != 0) {
+        failedPath = from;
+        return code;
+    }
+    code = fs_.open(to, FileSystem::Mode::Append, out);
+    if (code != 0) {
+        fs_.close(in);
+        failedPath = to;
+        return code;
+    }
+    char piece[kAppendPiece];
+    for (;;) {
+        std::size_t got = 0;
+        code = fs_.read(in, piece, sizeof piece, got);
+        if (code != 0) {
+            failedPath = from;
+            break;
+        }
+        if (got > 0) {
+            code = fs_.write(out, piece, got);
+            if (code != 0) {
+                failedPath = to;
+                break;
+            }
+        }
+        if (got < sizeof piece) break;
+    }
+    // What was added must be on the disk before the caller lets go of the previous file.
+    if (code == 0) {
+        code = fs_.sync(out);
+        if (code != 0) failedPath = to;
+    }
+    const int closed = fs_.close(out);
+    if (code == 0 && closed != 0) {
+        code = closed;
+        failedPath = to;
+    }
+    fs_.close(in);
+    return code;
+}
+
+bool SafeSave::appendSteps(const std::string& target, bool& keepBackup) {
+    const std::string& backup = backupName_;
+    const bool isNew = !fs_.exists(target);
+    FileSystem::Handle h = FileSystem::kNoHandle;
+    if (isNew) {
+        if (int code = fs_.open(target, FileSystem::Mode::Write, h); code != 0) {
+            return fail(code, target);
+        }
+        fs_.close(h);
+    } else {
+        fs_.remove(backup);
+        if (int code = fs_.rename(target, backup); code != 0) {
+            fs_.remove(tempName_);
+            return fail(code, backup);
+        }
+        if (int code = fs_.open(target, FileSystem::Mode::Write, h); code != 0) {
+            fail(code, target);
+            if (int back = fs_.rename(backup, target); back != 0) keepBackup = true;
+            return false;
+        }
+        fs_.close(h);
+    }
+    // The target back as it was: the previous file under its name again, or no file at all.
+    auto restore = [&] {
+        fs_.remove(target);
+        if (isNew) return;
+        if (int back = fs_.rename(backup, target); back != 0) {
+            keepBackup = true;
+            messages_.ReportMessage(back, target);
+        }
+    };
+    std::string failedPath;
+    if (!isNew) {
+        if (int code = copyInto(backup, target, failedPath); code != 0) {
+            fail(code, failedPath);
+            restore();
+            return false;
+        }
+    }
+    if (int code = copyInto(tempName_, target, failedPath); code != 0) {
+        fail(code, failedPath);
+        restore();
+        return false;
+    }
+    fs_.syncDirectory(DirectoryPart(target).empty() ? "." : DirectoryPart(target));
+    // The target is complete now: an empty backup is no backup, but a backup that cannot be
+    // looked at or removed only stays behind; it is no reason to call the request unwritten.
+    if (!isNew && fs_.open(backup, FileSystem::Mode::Read, h) == 0) {
+        std::int64_t size = -1;
+        const int sized = fs_.size(h, size);
+        fs_.close(h);
+        if (sized == 0 && size == 0) fs_.remove(backup);
+    }
+    fs_.remove(tempName_);
+    return true;
+}
+
+bool SafeSave::commitAppend() {
+    const std::string target = replacement_->target();
+    std::string temporary;
+    const int closed = replacement_->release(temporary);
+    replacement_.reset();
+    if (closed != 0) {
+        fs_.remove(temporary);
+        return fail(closed, temporary);
+    }
+    bool keepBackup = false;
+    const bool ok = appendSteps(target, keepBackup);
+    if (!retainBackups_ && !keepBackup) fs_.remove(backupName_);
+    return ok;
 }
 
 void SafeSave::abandon() {

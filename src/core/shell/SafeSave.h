@@ -11,9 +11,10 @@ namespace shelvo {
 
 class SafeReplacement;
 
-// How CommitSafeSave puts the new text in place. The catalog writer replaces the target; a
-// writer that extends its target (the download request file) gets a mode of its own here.
-enum class SafeSaveMode { Replace = 0 };
+// How CommitSafeSave puts the new text in place. The catalog writer and the MSL script
+// replace the target; the download request file is extended: Append adds the new text after
+// what the target holds.
+enum class SafeSaveMode { Replace = 0, Append = 1 };
 
 // One save of an output file through a temporary file, keeping the previous file under a
 // backup name ("x.cat" gives "x.~at") when the settings ask for it. The writers of catalogs
@@ -44,6 +45,14 @@ public:
     // Replaces the target with what was written. An empty result replaces the target by
     // nothing: the target is removed, its backup kept as asked. Without backups kept, any
     // file under the backup name is removed too.
+    //
+    // Append: a missing target is created; an existing one is renamed to the backup name,
+    // created anew and refilled from the backup in pieces of 99 bytes; then the temporary
+    // file's text is added the same way. An empty backup is removed, and so is any backup
+    // when backups are not kept. On a failure the target is put back as it was (the backup
+    // renamed back, or a new target removed); the temporary file then keeps the new text,
+    // except when the target could not take the backup name. A backup that could not be
+    // renamed back holds the only copy of the previous file and is never removed.
     bool CommitSafeSave(SafeSaveMode mode = SafeSaveMode::Replace);
     // Closes and removes the temporary file; the target and any backup stay as they were.
     void abandon();
@@ -56,6 +65,11 @@ public:
 private:
     bool fail(int code, const std::string& path);
     bool isSameName(const std::string& a, const std::string& b);
+    bool commitAppend();
+    bool appendSteps(const std::string& target, bool& keepBackup);
+    // Copies from into the end of to in pieces of 99 bytes until a piece is shorter; the
+    // code of the failing call and the name it concerns.
+    int copyInto(const std::string& from, const std::string& to, std::string& failedPath);
 
     FileSystem& fs_;
     MessageReporter& messages_;

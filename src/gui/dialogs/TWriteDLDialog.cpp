@@ -183,6 +183,8 @@ TWriteDLDialog::TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLA
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     exchangeToControls();
+    // A person starts in the list of files, choosing what to reject.
+    download_->setFocus();
 }
 
 void TWriteDLDialog::exchangeFromControls() {

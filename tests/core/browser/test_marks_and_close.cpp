@@ -203,6 +203,7 @@ TEST_F(CloseCheckTest, DownloadMarksAnswered) {
 
     // Yes without a request writer: the user hears why, and the close goes on, so the
     // program can always be left.
+    h.main.features().writeDownloadRequest = nullptr;
     h.host.boxes.clear();
     h.host.answerNext(kIdYes);
     EXPECT_TRUE(h.cat().CanClose());
@@ -223,6 +224,7 @@ TEST_F(CloseCheckTest, DownloadMarksAnswered) {
 // Yes to the download question while requests cannot be written: after the box that says
 // so, the delete question still comes, and its answer decides.
 TEST_F(CloseCheckTest, UnavailableRequestWritingGoesOnToTheDeleteQuestion) {
+    h.main.features().writeDownloadRequest = nullptr;
     h.main.dispatch(kCmdMarkDownload);
     h.main.dispatch(kCmdMarkDelete);
     h.host.answerNext(kIdYes);     // 727

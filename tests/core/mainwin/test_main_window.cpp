@@ -342,6 +342,7 @@ TEST_F(FileCommandTest, SaveAsAddsTheRecentFileOnlyAfterASuccessfulWrite) {
 }
 
 TEST_F(FileCommandTest, MissingFeaturesSayTheyAreNotAvailable) {
+    h.main.features().writeDownloadRequest = nullptr;
     h.main.dispatch(kCmdMarkDownload);
     for (int command : {kCmdFind, kCmdSearchAgain, kCmdWriteDL, kCmdSortDate}) {
         h.host.boxes.clear();

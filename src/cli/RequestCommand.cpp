@@ -1,0 +1,78 @@
+// shelvo-cli request: download requests for the entries named by their seq numbers, written
+// as Shelvo's Write D/L File writes them.
+#include "CliContext.h"
+#include "ParseAsRead.h"
+#include "download/DownloadSelections.h"
+
+namespace shelvo {
+
+int RunRequest(CliContext& context) {
+    const CliOptions& o = context.options;
+    TSettings settings = ReadCliSettings(context);
+    if (o.tapcis) {
+        settings.TapCIS = *o.tapcis ? 1 : 0;
+        settings.WinCIS = *o.tapcis ? 0 : 1;
+    }
+    if (o.sectionDir) settings.SectionDir = *o.sectionDir;
+    if (o.msl && settings.TapCIS != 1) {
+        context.err << "shelvo-cli: --msl writes a TapCIS script, and the settings say the "
+                       "catalogs are WinCIS catalogs; nothing was written\n";
+        return kCliFailed;
+    }
+    ParseAsRead parser(context.catalog);
+    const int reportedBefore = context.host.reported();
+    std::int16_t suspected = 0;
+    if (!ReadCliCatalog(context, &parser, suspected)) return kCliFailed;
+
+    // The reader keeps reading order, so an entry's seq number is its index; every number is
+    // checked before anything is marked, so a wrong one writes nothing.
+    TCatObjArray& entries = context.catalog.entries;
+    for (const std::int32_t seq : o.requestSeqs) {
+        if (seq >= entries.count()) {
+            context.err << "shelvo-cli: no entry has seq " << seq << " (the catalog has "
+                        << entries.count() << " entries, seq 0 to " << entries.count() - 1
+                        << "); nothing was written\n";
+            return kCliFailed;
+        }
+    }
+    std::int32_t marked = 0;
+    for (const std::int32_t seq : o.requestSeqs) {
+        TCatObject* entry = entries.at(seq);
+        if (!entry->Parsed) entry->Parse();
+        if (entry->DownloadMark == 1) continue;  // named twice
+        entry->DownloadMark = 1;
+        ++marked;
+    }
+
+    Settings file = o.settingsFile.empty() ? Settings(context.fs)
+                                           : Settings(ProfileFile(o.settingsFile, context.fs));
+    MessageReporter messages(context.host);
+    std::int16_t saveBusy = 0;
+    DownloadRecord record;
+    DownloadSelections selections(DownloadEnv{context.host,
+                                              messages,
+                                              context.fs,
+                                              context.catalog,
+                                              settings,
+                                              file.profile(),
+                                              o.catalog,
+                                              saveBusy,
+                                              marked,
+                                              {}},
+                                  record);
+    selections.SetupWindow();
+    if (o.msl) {
+        record.MslFormat = 1;
+        selections.MslFormatClicked();
+        record.Logoff = o.logoff ? 1 : 0;
+    }
+    if (!o.output.empty()) {
+        selections.RequestFileName = o.output;
+        selections.ScriptFileName = o.output;
+    }
+    if (!selections.Ok()) return kCliFailed;
+    context.out << (o.msl ? selections.ScriptFileName : selections.RequestFileName) << '\n';
+    return FinishCliOutput(context, reportedBefore);
+}
+
+}  // namespace shelvo
