@@ -344,6 +344,9 @@ TEST_F(MslTest, FailuresLeaveThePreviousScriptAndTheMarks) {
          [](FaultFileSystem& fs) { fs.failNth(Op::CreateTemp, 1, 5); },
          {"#5"}},
         {"replacing fails", [](FaultFileSystem& fs) { fs.failFrom(Op::Rename, 1, 5); }, {"#5"}},
+        {"temporary file cannot be flushed",
+         [](FaultFileSystem& fs) { fs.failNth(Op::Sync, 1, 31); },
+         {"#31"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
