@@ -31,6 +31,9 @@ TSettings ReadCliSettings(CliContext& context);
 // the options, or else of the settings file; observer (may be null) sees each entry as it is
 // made. suspected receives the reader's damage flag. False when the read failed (reported).
 bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t& suspected);
+// The same for the catalog at path.
+bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver* observer,
+                    std::int16_t& suspected);
 
 // Flushes the results; a failed write of them is a failure of the command.
 int FinishCliOutput(CliContext& context, int reportedBefore);
@@ -40,5 +43,6 @@ int RunInfo(CliContext& context);
 int RunExport(CliContext& context);
 int RunPurge(CliContext& context);
 int RunRequest(CliContext& context);
+int RunSearch(CliContext& context);
 
 }  // namespace shelvo

@@ -49,6 +49,30 @@ bool parseSeqs(const std::string& option, const std::string& text, std::vector<s
     return true;
 }
 
+// "id,file,title,keys,desc" or any of them, each at most once.
+CliOptions::Lines parseLines(const std::string& list, std::string& error) {
+    CliOptions::Lines lines;
+    std::size_t start = 0;
+    while (error.empty()) {
+        const std::size_t comma = list.find(',', start);
+        const std::string name = list.substr(start, comma - start);
+        int* flag = name == "id"      ? &lines.id
+                    : name == "file"  ? &lines.file
+                    : name == "title" ? &lines.title
+                    : name == "keys"  ? &lines.keys
+                    : name == "desc"  ? &lines.desc
+                                      : nullptr;
+        if (!flag) {
+            error = "unknown line '" + name + "' for --in (id, file, title, keys, desc)";
+        } else {
+            *flag = 1;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 CliOptions ParseCliArgs(const std::vector<std::string>& args) {
@@ -58,6 +82,7 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
     bool seqGiven = false;
     std::string requestOption;  // the last option only request has
     std::string purgeOption;    // the last option only purge has
+    std::string format;
     std::vector<std::string> operands;
     for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
         const std::string& arg = args[i];
@@ -76,13 +101,23 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
         } else if (isOption(arg, "--format")) {
             if (!optionValue(args, i, "--format", value, o.error)) break;
             formatGiven = true;
-            if (value == "jsonl") {
-                o.format = ExportFormat::Jsonl;
-            } else if (value == "csv") {
-                o.format = ExportFormat::Csv;
-            } else {
-                o.error = "unknown format '" + value + "' (jsonl or csv)";
+            format = value;
+        } else if (arg == "--case" || arg == "--ignore-case") {
+            const bool matchCase = arg == "--case";
+            if (o.matchCase && *o.matchCase != matchCase)
+                o.error = "--case and --ignore-case exclude each other";
+            o.matchCase = matchCase;
+        } else if (isOption(arg, "--in")) {
+            if (!optionValue(args, i, "--in", value, o.error)) break;
+            o.searchIn = parseLines(value, o.error);
+        } else if (isOption(arg, "--sort")) {
+            if (!optionValue(args, i, "--sort", value, o.error)) break;
+            const char* names[] = {"standard", "date", "name", "library"};
+            for (std::int16_t order = 0; order < 4; ++order) {
+                if (value == names[order]) o.sort = order;
             }
+            if (!o.sort)
+                o.error = "unknown order '" + value + "' (standard, date, name or library)";
         } else if (isOption(arg, "--delete")) {
             if (!optionValue(args, i, "--delete", value, o.error)) break;
             purgeOption = "--delete";
@@ -124,7 +159,7 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
     }
     if (o.help || !o.error.empty()) return o;
     if (operands.empty()) {
-        o.error = "no command given (info, export, purge or request)";
+        o.error = "no command given (info, export, purge, request or search)";
     } else if (operands[0] == "info") {
         o.command = CliCommand::Info;
     } else if (operands[0] == "export") {
@@ -133,17 +168,52 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
         o.command = CliCommand::Purge;
     } else if (operands[0] == "request") {
         o.command = CliCommand::Request;
+    } else if (operands[0] == "search") {
+        o.command = CliCommand::Search;
     } else {
-        o.error = "unknown command '" + operands[0] + "' (info, export, purge or request)";
+        o.error = "unknown command '" + operands[0] + "' (info, export, purge, request or search)";
     }
     if (!o.error.empty()) return o;
-    if (operands.size() != 2) {
+    if (o.command == CliCommand::Search) {
+        if (operands.size() < 2) {
+            o.error = "no search text given";
+        } else if (operands[1].empty()) {
+            o.error = "the search text is empty";
+        } else if (operands.size() < 3) {
+            o.error = "no catalog file given";
+        } else {
+            o.searchText = operands[1];
+            o.catalogs.assign(operands.begin() + 2, operands.end());
+        }
+    } else if (operands.size() != 2) {
         o.error = operands.size() < 2 ? "no catalog file given" : "only one catalog file, please";
     } else {
         o.catalog = operands[1];
     }
-    if (o.error.empty() && formatGiven && o.command != CliCommand::Export) {
-        o.error = "--format is an option of export";
+    if (!o.error.empty()) return o;
+    if (o.command == CliCommand::Search) {
+        o.format = ExportFormat::Text;
+        if (format == "jsonl") {
+            o.format = ExportFormat::Jsonl;
+        } else if (formatGiven && format != "text") {
+            o.error = "unknown format '" + format + "' for search (text or jsonl)";
+        }
+    } else if (formatGiven && o.command != CliCommand::Export) {
+        o.error = "--format is an option of export and search";
+    } else if (formatGiven) {
+        if (format == "jsonl") {
+            o.format = ExportFormat::Jsonl;
+        } else if (format == "csv") {
+            o.format = ExportFormat::Csv;
+        } else {
+            o.error = "unknown format '" + format + "' (jsonl or csv)";
+        }
+    }
+    if (o.error.empty() && o.command != CliCommand::Search && (o.searchIn || o.matchCase)) {
+        o.error = "--in, --case and --ignore-case are options of search";
+    }
+    if (o.error.empty() && o.sort && o.command != CliCommand::Export) {
+        o.error = "--sort is an option of export";
     }
     // -o writes elsewhere for purge and for request alike.
     if (o.error.empty() && !purgeOption.empty() && o.command != CliCommand::Purge &&
@@ -170,7 +240,10 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
 
 std::string CliUsage() {
     return "Usage: shelvo-cli info CATALOG [options]\n"
-           "       shelvo-cli export CATALOG [--format jsonl|csv] [options]\n"
+           "       shelvo-cli export CATALOG [--format jsonl|csv]\n"
+           "                         [--sort standard|date|name|library] [options]\n"
+           "       shelvo-cli search TEXT CATALOG... [--in id,file,title,keys,desc]\n"
+           "                         [--case | --ignore-case] [--format text|jsonl] [options]\n"
            "       shelvo-cli purge CATALOG --delete SEQS [-o OUT] [--dry-run] [--force]\n"
            "                        [options]\n"
            "       shelvo-cli request CATALOG --seq SEQS [--msl [--logoff]] [-o FILE] [options]\n"
@@ -199,6 +272,14 @@ std::string CliUsage() {
            "           in the TapCIS directory) instead, replacing the previous one. An entry\n"
            "           whose name or id holds what the navigator would read as a command\n"
            "           (\"^\", \"&\", a line end) is left out and reported.\n"
+           "  search   every entry of each catalog with TEXT in one of the chosen lines, as\n"
+           "           Shelvo's Find dialog matches: the id line, the file line, the title,\n"
+           "           the two keyword lines, the description (never the line after the\n"
+           "           file line). Without --case, letters match either case, accented\n"
+           "           ones too (Windows-1252). Lines and case default to the settings\n"
+           "           file's \"Search\" section. Text output: PATH:N: FILE  TITLE per match,\n"
+           "           N the entry's place in the file from 1; jsonl: the export record with\n"
+           "           \"catalog\" (the path) in front.\n"
            "\n"
            "Options:\n"
            "  --tapcis, --wincis   the catalog type (default: the settings file)\n"
@@ -206,7 +287,14 @@ std::string CliUsage() {
            "                       (default: the settings file)\n"
            "  --settings FILE      the settings file to use instead of shelvo.ini\n"
            "                       (SHELVO_INI or ~/.config/shelvo/shelvo.ini)\n"
-           "  --format jsonl|csv   the export format\n"
+           "  --format FORMAT      the output: jsonl or csv for export, text or jsonl for\n"
+           "                       search\n"
+           "  --in LINES           search only these lines: id, file, title, keys, desc\n"
+           "  --case, --ignore-case  whether letter case must match in search\n"
+           "  --sort ORDER         export in the order Shelvo's View menu shows: standard\n"
+           "                       (the file), date (newest first, then name), name (then\n"
+           "                       newest first), library (the library number compared as\n"
+           "                       text, then newest first, then name)\n"
            "  --delete SEQS        purge: comma-separated seq numbers, e.g. 0,17,42\n"
            "  -o, --output OUT     purge: write to OUT instead of the catalog itself;\n"
            "                       request: write to (or add to) OUT instead\n"

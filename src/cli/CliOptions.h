@@ -7,14 +7,26 @@
 
 namespace shelvo {
 
-enum class CliCommand { None, Info, Export, Purge, Request };
-enum class ExportFormat { Jsonl, Csv };
+enum class CliCommand { None, Info, Export, Purge, Request, Search };
+enum class ExportFormat { Jsonl, Csv, Text };
 
 // The command line of shelvo-cli, parsed; error is set when it cannot be used.
 struct CliOptions {
     CliCommand command = CliCommand::None;
-    std::string catalog;
+    std::string catalog;  // the catalog of info and export
     ExportFormat format = ExportFormat::Jsonl;
+    // export --sort: the order (0 standard, 1 date, 2 name, 3 library) to write the records in;
+    // unset: reading order.
+    std::optional<std::int16_t> sort;
+    // search: the text, the catalogs in the order given, the lines to look in (unset: the
+    // settings file's "Search" section), and whether case matters (unset: the same).
+    std::string searchText;
+    std::vector<std::string> catalogs;
+    struct Lines {
+        int id = 0, file = 0, title = 0, keys = 0, desc = 0;
+    };
+    std::optional<Lines> searchIn;
+    std::optional<bool> matchCase;
     std::optional<bool> tapcis;             // unset: the settings file decides
     std::optional<std::string> sectionDir;  // unset: the settings file decides
     std::string settingsFile;               // empty: the user's shelvo.ini

@@ -16,6 +16,11 @@ TSettings ReadCliSettings(CliContext& context) {
 }
 
 bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t& suspected) {
+    return ReadCliCatalog(context, context.options.catalog, observer, suspected);
+}
+
+bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver* observer,
+                    std::int16_t& suspected) {
     const CliOptions& o = context.options;
     const TSettings settings = ReadCliSettings(context);
 
@@ -27,7 +32,7 @@ bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t&
                   o.sectionDir.value_or(settings.SectionDir),
                   suspected,
                   observer};
-    return ReadCatalog(context.catalog, env, o.catalog);
+    return ReadCatalog(context.catalog, env, path);
 }
 
 int FinishCliOutput(CliContext& context, int reportedBefore) {
@@ -68,6 +73,8 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
             return RunPurge(context);
         case CliCommand::Request:
             return RunRequest(context);
+        case CliCommand::Search:
+            return RunSearch(context);
         case CliCommand::None:
             break;
     }

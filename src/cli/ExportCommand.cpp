@@ -1,7 +1,12 @@
 // shelvo-cli export: one record per entry, as JSON Lines or CSV.
+#include <new>
+
 #include "CliContext.h"
 #include "ParseAsRead.h"
 #include "catfile/CatalogExport.h"
+#include "model/SortOrders.h"
+#include "shell/MessageCodes.h"
+#include "shell/Messages.h"
 
 namespace shelvo {
 
@@ -10,6 +15,16 @@ int RunExport(CliContext& context) {
     const int reportedBefore = context.host.reported();
     std::int16_t suspected = 0;
     if (!ReadCliCatalog(context, &parser, suspected)) return kCliFailed;
+
+    if (context.options.sort) {
+        // The window's sort, without its progress dialog.
+        try {
+            SortEntries(context.catalog.entries, *context.options.sort, {});
+        } catch (const std::bad_alloc&) {
+            MessageReporter(context.host).ReportMessage(kMsgNoMemory, "");
+            return kCliFailed;
+        }
+    }
 
     const bool csv = context.options.format == ExportFormat::Csv;
     if (csv) context.out << ExportCsvHeader();

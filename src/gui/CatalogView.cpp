@@ -11,6 +11,7 @@
 #include "QtText.h"
 #include "browser/TCatWindow.h"
 #include "model/TCatObject.h"
+#include "search/FindOccurrence.h"
 
 namespace shelvo {
 
@@ -24,6 +25,24 @@ constexpr int kLineColor[8] = {0,
                                kColorKeysLine,
                                kColorKeysLine,
                                kColorDescriptionLine};
+
+// The "Search What" flag of each display line's group.
+int lineFlag(const SearchSettings& s, int line) {
+    switch (line) {
+        case 1:
+            return s.ID;
+        case 2:
+        case 3:
+            return s.File;
+        case 4:
+            return s.Title;
+        case 5:
+        case 6:
+            return s.Keys;
+        default:
+            return s.Description;
+    }
+}
 }  // namespace
 
 CatalogView::CatalogView(TCatWindow& catWindow, const ColorTable& colors, QWidget* parent)
@@ -128,12 +147,44 @@ void CatalogView::paintEvent(QPaintEvent* event) {
     // Line n's baseline; the text starts one average character width in.
     const int x = m.avgCharWidth;
     auto baseline = [&](int n) { return (n - 1) * m.lineHeight + fm.ascent(); };
+    const SearchSettings& search = catWindow_.SearchSettings;
+    const std::int16_t hit = catWindow_.State.SearchHit;
+    // A line with its occurrences marked: text in the line colour, each occurrence in the
+    // group's highlight colours on their background; the colour indices follow the line's.
+    auto drawMarked = [&](std::string_view bytes, int color, int y) {
+        int at = x;
+        SplitAtOccurrences(bytes, search, [&](std::size_t offset, std::size_t length, bool mark) {
+            const QString piece = fromProgramText(std::string(bytes.substr(offset, length)));
+            const int width = fm.horizontalAdvance(piece);
+            if (mark) {
+                p.fillRect(QRect(at, y - fm.ascent(), width, m.lineHeight),
+                           toQColor(colors_[color + 2]));
+                p.setPen(toQColor(colors_[color + 1]));
+            } else {
+                p.setPen(toQColor(colors_[color]));
+            }
+            p.drawText(at, y, piece);
+            at += width;
+        });
+    };
     for (int n = 1; n < 7; ++n) {
         if (!present_[n - 1]) continue;
+        if (HighlightsLines(hit, search, lineFlag(search, n))) {
+            drawMarked(entry->Lines[n], kLineColor[n], baseline(n));
+            continue;
+        }
         p.setPen(toQColor(colors_[kLineColor[n]]));
         p.drawText(x, baseline(n), lines_[n - 1]);
     }
     if (!present_[6]) return;
+    if (HighlightsLines(hit, search, search.Description)) {
+        int y = baseline(7);
+        for (std::string_view line : DescriptionLines(entry->Lines[7])) {
+            drawMarked(line, kLineColor[7], y);
+            y += m.lineHeight;
+        }
+        return;
+    }
     // The description whole, one line per line break, "&" shown as it is.
     p.setPen(toQColor(colors_[kLineColor[7]]));
     int y = baseline(7);

@@ -248,6 +248,10 @@ void MainWindow::setRecentFileItems(const std::vector<RecentFileItem>& items) {
     fileList_->setVisible(recent_.empty());
 }
 
+void MainWindow::postCommand(int command) {
+    QTimer::singleShot(0, this, [this, command] { dispatch(command); });
+}
+
 void MainWindow::focusMainWindow() {
     activateWindow();
     setFocus(Qt::OtherFocusReason);

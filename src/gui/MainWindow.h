@@ -49,6 +49,7 @@ public:
     void setMenuChecked(int command, bool checked) override;
     void setRecentFileItems(const std::vector<RecentFileItem>& items) override;
     void focusMainWindow() override;
+    void postCommand(int command) override;
     void placeWindow(const WindowPlacement& placement) override;
     WindowPlacement normalPlacement() const override;
     Rgb systemWindowColor() const override;

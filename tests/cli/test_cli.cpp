@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CatalogText.h"
 #include "CliHost.h"
 #include "CliOptions.h"
 #include "CliRun.h"
 #include "ReadRun.h"
 #include "TempDir.h"
+#include "model/SortOrders.h"
 
 namespace shelvo {
 namespace {
@@ -256,6 +260,167 @@ TEST_F(CliTest, WithoutASectionFileNamesAreMissingButTheReadSucceeds) {
     CliRun json;
     ASSERT_EQ(json.run({"export", catalog, "--tapcis", "--section-dir", dir.file("none")}), 0);
     EXPECT_NE(json.out.str().find("\"library_name\":null"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shelvo
+
+namespace shelvo {
+namespace {
+
+// A field of a JSON line as its raw text (strings keep their quotes off; nothing escaped is
+// looked at).
+std::string jsonField(const std::string& line, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    std::size_t at = line.find(key);
+    if (at == std::string::npos) return "";
+    at += key.size();
+    if (line[at] == '"') return line.substr(at + 1, line.find('"', at + 1) - at - 1);
+    return line.substr(at, line.find_first_of(",}", at) - at);
+}
+
+TEST_F(CliTest, ExportSortedWritesTheRecordsInTheWindowsOrders) {
+    const struct {
+        const char* order;
+        std::int16_t sortOrder;
+    } cases[] = {{"date", kSortDate}, {"name", kSortFilename}, {"library", kSortLibrary}};
+    for (const auto& c : cases) {
+        CliRun run;
+        ASSERT_EQ(run.run({"export", catalog, "--sort", c.order, "--tapcis", "--section-dir",
+                           dir.path()}),
+                  0)
+            << run.err.str();
+        const auto lines = splitLines(run.out.str());
+        ASSERT_EQ(lines.size(), 15u);
+        std::vector<int> seen;
+        std::string previous;
+        for (const std::string& line : lines) {
+            seen.push_back(std::stoi(jsonField(line, "seq")));
+            const std::string name = jsonField(line, "file_name");
+            const std::string date = DateKey(jsonField(line, "paren_date").c_str());
+            std::string key = c.sortOrder == kSortDate ? date + name
+                              : c.sortOrder == kSortFilename
+                                  ? name + date
+                                  : jsonField(line, "library") + date + name;
+            EXPECT_LE(previous, key) << c.order;
+            previous = key;
+        }
+        std::sort(seen.begin(), seen.end());
+        for (int i = 0; i < 15; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i) << c.order;
+    }
+    CliRun plain, standard;
+    plain.run({"export", catalog, "--tapcis", "--section-dir", dir.path()});
+    standard.run({"export", catalog, "--sort=standard", "--tapcis", "--section-dir", dir.path()});
+    EXPECT_EQ(standard.out.str(), plain.out.str());
+
+    EXPECT_NE(ParseCliArgs({"export", "a.cat", "--sort", "size"}).error, "");
+    EXPECT_NE(ParseCliArgs({"info", "a.cat", "--sort", "date"}).error, "");
+    EXPECT_EQ(ParseCliArgs({"export", "a.cat", "--sort", "library"}).sort,
+              std::optional<std::int16_t>(kSortLibrary));
+}
+
+}  // namespace
+}  // namespace shelvo
+
+namespace shelvo {
+namespace {
+
+class CliSearchTest : public CliTest {
+protected:
+    std::vector<std::string> search(std::vector<std::string> args) {
+        args.insert(args.begin(), "search");
+        args.insert(args.end(), {"--tapcis", "--section-dir", dir.path()});
+        runs.push_back(std::make_unique<CliRun>());
+        runs.back()->run(args);
+        return splitLines(runs.back()->out.str());
+    }
+    std::vector<std::unique_ptr<CliRun>> runs;
+    CliRun& last() { return *runs.back(); }
+};
+
+TEST_F(CliSearchTest, TextOutputNamesPathPlaceFileAndTitle) {
+    auto lines = search({"viewer", catalog});
+    EXPECT_EQ(last().status, 0) << last().err.str();
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         catalog + ":2: list90h.zip  LIST 9.0h text file viewer",
+                         catalog + ":5: cshow8.zip  CompuShow 8.30 image viewer",
+                     }));
+}
+
+TEST_F(CliSearchTest, CaseAndLinesFollowTheOptions) {
+    const struct {
+        std::vector<std::string> options;
+        std::size_t matches;
+    } cases[] = {
+        {{"PKZIP"}, 1},  // keywords, title and description of one entry
+        {{"pkzip"}, 0},  // the settings' default: case matters
+        {{"pkzip", "--ignore-case"}, 1},
+        {{"pkzip", "--case"}, 0},
+        {{"PKZIP", "--in", "id,file"}, 0},  // the file line says PKZ204G.EXE
+        {{"PKZ204G", "--in", "file"}, 1},
+        {{"72241", "--in", "id"}, 3},  // one uploader, three files
+        {{"72241", "--in", "title,keys,desc"}, 0},
+        {{"BUERG", "--in", "keys"}, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.begin() + 1, catalog);
+        EXPECT_EQ(search(args).size(), c.matches) << args[0] << " " << args.back();
+        EXPECT_EQ(last().status, 0) << last().err.str();
+    }
+}
+
+TEST_F(CliSearchTest, DefaultsComeFromTheSettingsFilesSearchSection) {
+    const std::string ini =
+        dir.write("s.ini", "[Search]\nCase=0\nTitle=0\nKeys=0\nDescription=0\n");
+    EXPECT_EQ(search({"pkz204g", catalog, "--settings", ini}).size(), 1u);
+    EXPECT_EQ(search({"utility", catalog, "--settings", ini}).size(), 0u);
+    EXPECT_EQ(search({"utility", catalog, "--settings", ini, "--in", "title"}).size(), 1u);
+}
+
+TEST_F(CliSearchTest, JsonLinesAreTheExportRecordsWithTheirCatalog) {
+    auto lines = search({"ARJ241A", catalog, "--format", "jsonl"});
+    ASSERT_EQ(lines.size(), 1u);
+    CliRun exported;
+    exported.run({"export", catalog, "--tapcis", "--section-dir", dir.path()});
+    const auto records = splitLines(exported.out.str());
+    ASSERT_GE(records.size(), 4u);
+    EXPECT_EQ(lines[0], "{\"catalog\":\"" + catalog + "\"," + records[3].substr(1));
+}
+
+TEST_F(CliSearchTest, SeveralCatalogsInOrderAndAMissingOneIsReported) {
+    const std::string second = dir.write("second.cat", test::tapcisCatalog({3}));
+    auto lines = search({"Title", catalog, dir.file("gone.cat"), second, "--in", "title"});
+    EXPECT_EQ(last().status, 1);
+    EXPECT_NE(last().err.str().find("#2"), std::string::npos);
+    ASSERT_EQ(lines.size(), 15u + 3u);
+    EXPECT_EQ(lines[0].substr(0, catalog.size() + 3), catalog + ":1:");
+    EXPECT_EQ(lines[15], second + ":1: f1.zip  Title 1");
+    EXPECT_EQ(lines[17], second + ":3: f3.zip  Title 3");
+}
+
+TEST_F(CliSearchTest, UnusableSearchCommandLines) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"search"},
+        {"search", "text"},
+        {"search", "", "a.cat"},
+        {"search", "x", "a.cat", "--in", "body"},
+        {"search", "x", "a.cat", "--case", "--ignore-case"},
+        {"search", "x", "a.cat", "--format", "csv"},
+        {"export", "a.cat", "--in", "id"},
+        {"info", "a.cat", "--case"},
+    };
+    for (const auto& args : cases) {
+        EXPECT_NE(ParseCliArgs(args).error, "") << args.size();
+    }
+    CliOptions o = ParseCliArgs({"search", "two words", "a.cat", "b.cat", "--in=keys,desc"});
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.searchText, "two words");
+    EXPECT_EQ(o.catalogs, (std::vector<std::string>{"a.cat", "b.cat"}));
+    ASSERT_TRUE(o.searchIn.has_value());
+    EXPECT_EQ(o.searchIn->keys + o.searchIn->desc, 2);
+    EXPECT_EQ(o.searchIn->id + o.searchIn->file + o.searchIn->title, 0);
+    EXPECT_EQ(o.format, ExportFormat::Text);
 }
 
 }  // namespace

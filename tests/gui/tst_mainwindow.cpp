@@ -418,6 +418,45 @@ private slots:
         QVERIFY(!columnHas(img, 0, a - 1, 0, h, Qt::red));
     }
 
+    // After a search every occurrence in a searched line shows in its group's highlight
+    // colours; a line whose group is not searched, or any line after another move, shows none.
+    void searchHitsShowInTheirGroupsHighlightColours() {
+        ColorTable& colors = window->core().settings().Colors;
+        colors[kColorWorkspace] = 0xFFFFFF;
+        colors[kColorTitleHighlightBackground] = 0xFFFF00;        // cyan
+        colors[kColorKeysHighlightBackground] = 0x00A5FF;         // orange
+        colors[kColorDescriptionHighlightBackground] = 0x9632C8;  // purple
+        open(writeCatalog("one.cat"));
+        QTest::keyClick(window.get(), Qt::Key_Home, Qt::ControlModifier);
+        window->resize(700, 400);
+        SearchSettings& search = window->core().catWindow().SearchSettings;
+        search.SearchString = "viewer";
+        search.Case = 0;
+        QTest::keyClick(window.get(), Qt::Key_F3);
+        QCOMPARE(window->core().catWindow().State.SearchHit, std::int16_t(1));
+        // The keys reach the main window again once the progress window has gone.
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+        QCOMPARE(window->core().catWindow().State.CurIndex, 1);
+        const int h = window->catalogMetrics().lineHeight;
+        const QColor cyan(0, 255, 255), orange(255, 165, 0), purple(200, 50, 150);
+        QImage img = window->catalogView()->viewport()->grab().toImage();
+        QVERIFY(bandHas(img, 3 * h, h, cyan));
+        QVERIFY(bandHas(img, 4 * h, h, orange));
+        QVERIFY(bandHas(img, 6 * h, h, purple));
+        QVERIFY(!bandHas(img, 0, 3 * h, cyan));
+
+        search.Keys = 0;
+        img = window->catalogView()->viewport()->grab().toImage();
+        QVERIFY(!bandHas(img, 4 * h, h, orange));
+        QVERIFY(bandHas(img, 3 * h, h, cyan));
+
+        QTest::keyClick(window.get(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_PageDown);
+        img = window->catalogView()->viewport()->grab().toImage();
+        QVERIFY(!bandHas(img, 0, img.height(), cyan));
+        QVERIFY(!bandHas(img, 0, img.height(), purple));
+    }
+
     // The entry is shown in the fixed-pitch font, so End brings the last character of the
     // longest line into view, and nothing scrolls when every line fits.
     void endShowsTheLastCharactersOfTheLongestLine() {
@@ -503,9 +542,11 @@ private slots:
             return out;
         };
         QCOMPARE(ticks(), QString("1000"));
-        answerNextBoxGuarded(QMessageBox::Ok);
         window->findChild<QAction*>("actionSortDate")->trigger();
-        QCOMPARE(ticks(), QString("1000"));
+        QCOMPARE(ticks(), QString("0100"));
+        // Choosing the order shown again leaves its tick on.
+        window->findChild<QAction*>("actionSortDate")->trigger();
+        QCOMPARE(ticks(), QString("0100"));
         window->findChild<QAction*>("actionSortStandard")->trigger();
         QCOMPARE(ticks(), QString("1000"));
     }

@@ -19,6 +19,7 @@ public:
     void setMenuChecked(int command, bool checked) override;
     void setRecentFileItems(const std::vector<RecentFileItem>& items) override;
     void focusMainWindow() override;
+    void postCommand(int command) override { posted.push_back(command); }
     void placeWindow(const WindowPlacement& placement) override;
     WindowPlacement normalPlacement() const override { return placement; }
     Rgb systemWindowColor() const override { return windowColor; }
@@ -58,6 +59,8 @@ public:
     int x = 0, y = 0;
     int repaints = 0;
     int focusCalls = 0;
+    // Commands posted and not yet dispatched, oldest first.
+    std::vector<int> posted;
 
     // Settable by tests.
     TextMetrics metrics;

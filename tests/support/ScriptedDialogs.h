@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "search/FindDialog.h"
 #include "shell/Dialogs.h"
 
 namespace shelvo::test {
@@ -70,6 +71,41 @@ public:
         ConfigStep step = std::move(configs.front());
         configs.pop_front();
         return step(record, actions);
+    }
+
+    // One use of the Find dialog: the controls set to a record, then the buttons pressed in
+    // order (the ids 1 "&Search", 2 Cancel, 3706 "S&ave Default"); the dialog ends at the first
+    // Cancel, or at a "&Search" that passes the checks. Without a closing press it is
+    // cancelled. CannotCreate as the only press: the dialog cannot be created.
+    struct FindStep {
+        SearchSettings controls;
+        std::vector<int> presses;
+        bool cannotCreate = false;
+    };
+    std::deque<FindStep> finds;
+    std::vector<SearchSettings> findRecords;  // what the controls showed on opening
+    std::vector<int> findFocus;               // controls the checks gave the focus to
+
+    DialogResult runFind(FindDialogLogic& dialog) override {
+        if (!finds.empty() && finds.front().cannotCreate) {
+            finds.pop_front();
+            return DialogResult::CannotCreate;
+        }
+        findRecords.push_back(dialog.settings());
+        if (finds.empty()) return DialogResult::Cancel;
+        FindStep step = finds.front();
+        finds.pop_front();
+        for (int press : step.presses) {
+            if (press == kIdCancel) return DialogResult::Cancel;
+            if (press == kIdFindSaveDefault) {
+                dialog.PressSaveDefault(step.controls);
+            } else if (press == kIdOk) {
+                int focus = dialog.PressSearch(step.controls);
+                if (focus == 0) return DialogResult::Ok;
+                findFocus.push_back(focus);
+            }
+        }
+        return DialogResult::Cancel;
     }
 };
 

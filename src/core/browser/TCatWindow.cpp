@@ -262,6 +262,90 @@ bool TCatWindow::HandleCommand(int command) {
     }
 }
 
+// ---- Sorting ----------------------------------------------------------------------------
+
+void TCatWindow::SortCommand(std::int16_t order) {
+    if (order == State.SortOrder || order < kSortStandard || order > kSortLibrary) return;
+    View& view = owner_.view();
+    State.SortBusy = 1;
+    std::int16_t remembered = State.SortOrder;
+    State.SortOrder = order;
+    // A sort that cannot run leaves the entries as they were, so the order must say so too.
+    if (!ParseAllEntries(Cat.entries, owner_.host(), owner_.reporter()) ||
+        !SortCatalogEntries(Cat.entries, order, owner_.host(), owner_.reporter())) {
+        State.SortOrder = remembered;
+        State.SortBusy = 0;
+        return;
+    }
+    State.SortBusy = 0;
+    setSortCheckMarks();
+    FirstEntry();
+    bool standard = order == kSortStandard;
+    view.setButtonEnabled(kCmdPrevSession, standard);
+    view.setButtonEnabled(kCmdNextSession, standard);
+    // Another entry may now stand at index 0 although the index did not change; its ranges
+    // are its own.
+    SetScrollRanges();
+    view.repaintCatalog();
+    ShowEntryState();
+}
+
+// ---- Searching --------------------------------------------------------------------------
+
+void TCatWindow::showScanPosition(std::int32_t index) {
+    // The entry is current only for the status bar; CurIndex, CurSession and CurLibNo are
+    // never touched, so nothing else can see the passing entries. Library and session change
+    // rarely from one entry to the next; their texts are made again only when they do.
+    const TCatObject* entry = Cat.entries.at(index);
+    View& view = owner_.view();
+    view.setStatusText(kStatusCountBox, kStatusCurrentItem,
+                       std::to_string(static_cast<long long>(index) + 1));
+    if (!scanShown_ || entry->LibNo != scanLibNo_) {
+        scanLibNo_ = entry->LibNo;
+        scanLibName_ = LibraryName(Cat, scanLibNo_);
+    }
+    view.setStatusText(kStatusLibraryBox, kStatusCurrentItem, scanLibName_);
+    if (!scanShown_ || entry->SessionNo != scanSession_) {
+        scanSession_ = entry->SessionNo;
+        scanSessionText_ = std::to_string(scanSession_);
+    }
+    view.setStatusText(kStatusSessionBox, kStatusCurrentItem, scanSessionText_);
+    scanShown_ = true;
+}
+
+void TCatWindow::SearchAgain() {
+    if (SearchSettings.SearchString.empty()) {
+        owner_.reporter().ReportMessage(kMsgNoSearchString, "");
+        return;
+    }
+    std::int32_t found = -1;
+    scanShown_ = false;
+    SearchOutcome outcome = SearchCatalog(Cat, State.CurIndex, SearchSettings, owner_.host(),
+                                          owner_.reporter(), *this, found);
+    if (outcome == SearchOutcome::NoDialog) return;
+    if (outcome == SearchOutcome::Found) {
+        State.CurIndex = found;
+        State.CurSession = Cat.entries.at(found)->SessionNo;
+        State.CurLibNo = Cat.entries.at(found)->LibNo;
+    }
+    ShowEntryState();
+    View& view = owner_.view();
+    switch (outcome) {
+        case SearchOutcome::Found:
+            State.SearchHit = 1;
+            view.setScrollPos(0, 0);
+            SetScrollRanges();
+            view.repaintCatalog();
+            break;
+        case SearchOutcome::Canceled:
+            owner_.reporter().ReportMessage(kMsgSearchCanceled, "");
+            break;
+        default:
+            owner_.reporter().ReportMessage(kMsgSearchNotFound, SearchSettings.SearchString);
+            break;
+    }
+}
+
 // ---- Marks and state --------------------------------------------------------------------
 
 void TCatWindow::setDownloadCommandEnabled(bool enabled) {

@@ -7,15 +7,12 @@
 #include "browser/CatWindowState.h"
 #include "catfile/CatalogReader.h"
 #include "model/Catalog.h"
+#include "model/SortOrders.h"
 #include "model/TCatObject.h"
+#include "search/CatalogSearch.h"
+#include "search/SearchSettings.h"
 
 namespace shelvo {
-
-// Sort orders as SortOrder holds them.
-constexpr std::int16_t kSortStandard = 0;
-constexpr std::int16_t kSortDate = 1;
-constexpr std::int16_t kSortFilename = 2;
-constexpr std::int16_t kSortLibrary = 3;
 
 // The status bar's boxes and items that the catalog window writes.
 constexpr int kStatusCountBox = 0;
@@ -28,7 +25,7 @@ constexpr int kStatusTotalItem = 3;    // entry count, last session
 // marks, keeps menu, action bar and status bar in step, opens catalogs and decides whether
 // the catalog may be closed. Everything a person sees goes through the owner's View; the Qt
 // catalog widget only paints entryToPaint() and forwards its scroll bars and keys as commands.
-class TCatWindow : public ReaderObserver {
+class TCatWindow : public ReaderObserver, private SearchProgress {
 public:
     explicit TCatWindow(CatWindowOwner& owner);
     TCatWindow(const TCatWindow&) = delete;
@@ -38,6 +35,9 @@ public:
     Catalog Cat;
     // Current entry, order, mark counts and busy flags.
     CatWindowState State;
+    // What the Find dialog edits and the search uses; read from the settings file at set-up,
+    // kept while catalogs come and go.
+    shelvo::SearchSettings SearchSettings;
 
     // Opens fileName in place of the loaded catalog, or behind it when State.AppendMode is 1.
     // The outcome shows in the window and in messages.
@@ -51,6 +51,17 @@ public:
     bool PreviousEntry();
     void NextSession();
     void PreviousSession();
+
+    // The sort command: parses every entry, reorders the entries into the order (nothing
+    // happens when it is the current one), checks its menu item, makes the first entry
+    // current as Ctrl+Home does (beep included) and enables the session buttons only in the
+    // Standard order.
+    void SortCommand(std::int16_t order);
+
+    // "Search again": with a search string, searches from the current entry in the chosen
+    // direction and makes the first matching entry current (SearchHit 1, shown from its
+    // top-left corner); else, or when nothing matched or the user cancelled, says so.
+    void SearchAgain();
 
     void ToggleDownloadMark();
     void ToggleDeleteMark();
@@ -86,6 +97,9 @@ public:
     void libraryChanged() override;
 
 private:
+    // SearchProgress: the status bar shows the entry being examined.
+    void showScanPosition(std::int32_t index) override;
+
     bool isValid(std::int32_t index) const;
     void makeCurrent(std::int32_t index);
     void afterSessionMove(std::int32_t index);
@@ -105,6 +119,12 @@ private:
     // The ranges last given to the scroller, in lines and characters.
     int rangeX_ = 0;
     int rangeY_ = 0;
+    // The library and session texts the search last put in the status bar.
+    bool scanShown_ = false;
+    std::int16_t scanLibNo_ = 0;
+    std::string scanLibName_;
+    std::int32_t scanSession_ = 0;
+    std::string scanSessionText_;
 };
 
 }  // namespace shelvo

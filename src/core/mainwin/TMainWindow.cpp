@@ -3,6 +3,7 @@
 #include "catfile/CatalogWriter.h"
 #include "download/DownloadSelections.h"
 #include "mainwin/ConfigureOptions.h"
+#include "search/FindDialog.h"
 #include "shell/CommandIds.h"
 #include "shell/MessageCodes.h"
 #include "shell/Paths.h"
@@ -126,6 +127,7 @@ void TMainWindow::SetupWindow() {
     // A missing catalog directory is no reason to stop: the program starts where it is.
     if (!settings_.Record.CatalogDir.empty()) fs_.changeDirectory(settings_.Record.CatalogDir);
     EnableCatalogCommands(false);
+    catWindow_.SearchSettings = ReadSearchSettings(settings_.profile());
     buildRecentMenu();
     view_.setTitle(LoadText(kTxtCaption));
 }
@@ -308,23 +310,18 @@ bool TMainWindow::runCommand(int command) {
         case kCmdWriteDL:
             return runFeature(features_.writeDownloadRequest, "Writing download requests");
         case kCmdFind:
-            return runFeature(features_.find, "Searching");
+            find();
+            return true;
         case kCmdSearchAgain:
-            return runFeature(features_.searchAgain, "Searching");
+            catWindow_.SearchAgain();
+            return true;
         case kCmdConfigure:
             return runFeature(features_.configure, "The configuration dialog");
         default:
             break;
     }
     if (command >= kCmdSortStandard && command <= kCmdSortLibrary) {
-        auto order = static_cast<std::int16_t>(command - kCmdSortStandard);
-        // Asking for the order already shown changes nothing.
-        if (order == catWindow_.State.SortOrder) return true;
-        if (!features_.sort) {
-            inform("Sorting is not available in this version.");
-            return false;
-        }
-        features_.sort(order);
+        catWindow_.SortCommand(static_cast<std::int16_t>(command - kCmdSortStandard));
         return true;
     }
     if (command >= kCmdRecent1 && command <= kCmdRecent4) {
@@ -445,6 +442,17 @@ void TMainWindow::copy() {
     }
     if (text.size() > limit) text.resize(limit);
     host_.setClipboardText(text);
+}
+
+void TMainWindow::find() {
+    FindDialogLogic dialog(catWindow_.SearchSettings, host_, settings_.profile());
+    DialogResult result = dialogs_.runFind(dialog);
+    if (result == DialogResult::CannotCreate) {
+        reporter_.ReportMessage(kMsgNoMemory, "");
+        return;
+    }
+    // Posted, so the search runs once the dialog has gone from the screen.
+    if (result == DialogResult::Ok) view_.postCommand(kCmdSearchAgain);
 }
 
 void TMainWindow::about() {

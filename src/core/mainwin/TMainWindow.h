@@ -40,11 +40,8 @@ public:
     struct Features {
         // Writes the whole catalog to path; false when it failed (reported by the writer).
         std::function<bool(const std::string& path)> writeCatalog;
-        std::function<void()> writeDownloadRequest;    // 24305
-        std::function<void(std::int16_t order)> sort;  // 24100 to 24103
-        std::function<void()> find;                    // 24201
-        std::function<void()> searchAgain;             // 24200
-        std::function<void()> configure;               // 23900
+        std::function<void()> writeDownloadRequest;  // 24305
+        std::function<void()> configure;             // 23900
     };
 
     TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& fs);
@@ -136,6 +133,7 @@ private:
     void about();
     // "&Write D/L File": the Download File Selections dialog over the marked entries.
     void openDownloadSelections();
+    void find();
     void openRecent(int place);
     bool corruptionAllowsSave();
     // A plain box for what has no numbered message; it leaves LastAnswer alone.

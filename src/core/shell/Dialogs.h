@@ -9,6 +9,10 @@
 
 namespace shelvo {
 
+// The Find dialog's decisions live with the search, a layer above; the dialog only needs to
+// be handed them.
+class FindDialogLogic;
+
 // How a modal dialog ended. CannotCreate means the dialog never appeared (the caller reports
 // the memory shortage); it is not an answer of the user.
 enum class DialogResult { Ok, Cancel, CannotCreate };
@@ -99,6 +103,9 @@ public:
     virtual DialogResult runWriteDL(DownloadRecord& record, WriteDLActions& actions) = 0;
     // Configuration: Ok once actions.Ok() gave 0; the record then holds what was typed.
     virtual DialogResult runConfiguration(TSettings& record, OptDialogActions& actions) = 0;
+    // The Find dialog: its controls start from dialog.settings(), its buttons call dialog's
+    // Press operations; Ok when it closed with "&Search".
+    virtual DialogResult runFind(FindDialogLogic& dialog) = 0;
 };
 
 }  // namespace shelvo

@@ -47,6 +47,9 @@ public:
     // shows the grayed "File List" item.
     virtual void setRecentFileItems(const std::vector<RecentFileItem>& items) = 0;
     virtual void focusMainWindow() = 0;
+    // Has the main window dispatch command once control is back in the event loop, after the
+    // handler running now (and any dialog it showed) has finished.
+    virtual void postCommand(int command) = 0;
     virtual void placeWindow(const WindowPlacement& placement) = 0;
     // The last normal placement: moves while minimised or maximised do not count.
     virtual WindowPlacement normalPlacement() const = 0;

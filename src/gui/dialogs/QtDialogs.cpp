@@ -6,6 +6,7 @@
 #include "dialogs/TFileOpenDialog.h"
 #include "dialogs/TFileSaveAsDialog.h"
 #include "dialogs/TOptDialog.h"
+#include "dialogs/TSearchDialog.h"
 #include "dialogs/TWriteDLDialog.h"
 
 namespace shelvo {
@@ -62,6 +63,15 @@ DialogResult QtDialogs::runWriteDL(DownloadRecord& record, WriteDLActions& actio
 DialogResult QtDialogs::runConfiguration(TSettings& record, OptDialogActions& actions) {
     try {
         TOptDialog dialog(owner_, record, actions);
+        return dialog.exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
+    } catch (const std::bad_alloc&) {
+        return DialogResult::CannotCreate;
+    }
+}
+
+DialogResult QtDialogs::runFind(FindDialogLogic& logic) {
+    try {
+        TSearchDialog dialog(owner_, logic);
         return dialog.exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
     } catch (const std::bad_alloc&) {
         return DialogResult::CannotCreate;

@@ -27,6 +27,7 @@ public:
     DialogResult runAbout() override;
     DialogResult runWriteDL(DownloadRecord& record, WriteDLActions& actions) override;
     DialogResult runConfiguration(TSettings& record, OptDialogActions& actions) override;
+    DialogResult runFind(FindDialogLogic& logic) override;
 
 private:
     QPointer<QWidget> owner_;

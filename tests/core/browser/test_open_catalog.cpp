@@ -178,16 +178,18 @@ TEST_F(OpenTest, AppendContinuesTheSessionsAndKeepsTheFirstName) {
     EXPECT_EQ(h.currentNumber(), 3);
 }
 
-TEST_F(OpenTest, AppendAsksTheSortForTheStandardOrderFirst) {
-    loadFirst();
-    std::vector<std::int16_t> sorts;
-    h.main.features().sort = [&](std::int16_t order) {
-        sorts.push_back(order);
-        h.state().SortOrder = order;
-    };
-    h.state().SortOrder = kSortDate;
+TEST_F(OpenTest, AppendPutsTheCatalogBackIntoTheStandardOrderFirst) {
+    // Entries 8 to 12 have the file names f8.zip to f12.zip: by name f10, f11, f12, f8, f9.
+    first = h.catalog("first.cat", {2, 3}, 8);
+    h.open(first);
+    h.main.dispatch(kCmdSortFilename);
+    ASSERT_EQ(h.currentNumber(), 10);
     h.open(h.catalog("second.cat", {1}, 101), true);
-    EXPECT_EQ(sorts, (std::vector<std::int16_t>{kSortStandard}));
+    EXPECT_EQ(h.state().SortOrder, kSortStandard);
+    EXPECT_TRUE(h.view.menuChecked(kCmdSortStandard));
+    EXPECT_FALSE(h.view.menuChecked(kCmdSortFilename));
+    ASSERT_EQ(h.model().entries.count(), 6);
+    for (std::int32_t i = 0; i < 6; ++i) EXPECT_EQ(h.model().entries.at(i)->SeqNo, i);
     EXPECT_EQ(h.currentNumber(), 101);
 }
 
@@ -268,33 +270,19 @@ TEST_F(OpenTest, AnAppendThatFailsBeforeReadingKeepsTheSessionCounter) {
 // The append first sorts into the Standard order, which moves the entries and makes the first
 // one current; a failed append must show that entry, not the slot that was current before.
 TEST_F(OpenTest, AFailedAppendFromAnotherOrderShowsTheEntryTheSortMadeCurrent) {
-    loadFirst();
-    h.main.features().sort = [this](std::int16_t order) {
-        TCatObjArray& entries = h.model().entries;
-        std::vector<TCatObject*> all;
-        for (std::int32_t i = 0; i < entries.count(); ++i) all.push_back(entries.at(i));
-        // Standard is reading order; any other order here is simply the reverse.
-        std::sort(all.begin(), all.end(), [order](const TCatObject* a, const TCatObject* b) {
-            return order == kSortStandard ? a->SeqNo < b->SeqNo : a->SeqNo > b->SeqNo;
-        });
-        entries.ownsElements(false);
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            entries.putAt(all[i], static_cast<std::int32_t>(i));
-        }
-        entries.ownsElements(true);
-        h.state().SortOrder = order;
-        h.main.dispatch(kCmdFirstEntry);
-    };
-    h.main.dispatch(kCmdSortDate);
+    // Entries 8 to 12; by file name f10, f11, f12, f8, f9.
+    first = h.catalog("first.cat", {2, 3}, 8);
+    h.open(first);
+    h.main.dispatch(kCmdSortFilename);
     h.main.dispatch(kCmdPageDown);
-    ASSERT_EQ(h.currentNumber(), 4);
+    ASSERT_EQ(h.currentNumber(), 11);
     ASSERT_EQ(h.state().CurIndex, 1);
 
     h.fs.failNth(FaultFileSystem::Op::Read, 1, 30);
     h.open(h.catalog("second.cat", {2}, 101), true);
     EXPECT_NE(lastBoxCaption().find("#30"), std::string::npos);
     EXPECT_EQ(h.state().SortOrder, kSortStandard);
-    EXPECT_EQ(h.currentNumber(), 1);
+    EXPECT_EQ(h.currentNumber(), 8);
     EXPECT_EQ(h.view.status(0, 1), "1");
 }
 

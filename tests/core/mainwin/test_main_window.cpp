@@ -344,7 +344,7 @@ TEST_F(FileCommandTest, SaveAsAddsTheRecentFileOnlyAfterASuccessfulWrite) {
 TEST_F(FileCommandTest, MissingFeaturesSayTheyAreNotAvailable) {
     h.main.features().writeDownloadRequest = nullptr;
     h.main.dispatch(kCmdMarkDownload);
-    for (int command : {kCmdFind, kCmdSearchAgain, kCmdWriteDL, kCmdSortDate}) {
+    for (int command : {kCmdWriteDL}) {
         h.host.boxes.clear();
         EXPECT_FALSE(h.main.dispatch(command)) << command;
         ASSERT_EQ(h.host.boxes.size(), 1u) << command;
@@ -365,11 +365,9 @@ TEST_F(FileCommandTest, CheckMarksComeFromCoreAfterEveryDispatch) {
         const char* what;
     };
     const Step steps[] = {
-        {kCmdSortDate, "a sort this version cannot do"},
-        {kCmdSortStandard, "the order already shown"},
-        {kCmdSortLibrary, "another sort it cannot do"},
-        {kCmdMarkDelete, "a mark set"},
-        {kCmdMarkDelete, "the mark taken off"},
+        {kCmdSortDate, "a sort"},          {kCmdSortDate, "the order already shown"},
+        {kCmdSortLibrary, "another sort"}, {kCmdSortStandard, "back to the file order"},
+        {kCmdMarkDelete, "a mark set"},    {kCmdMarkDelete, "the mark taken off"},
     };
     h.main.dispatch(kCmdMarkDownload);
     for (const Step& step : steps) {

@@ -110,23 +110,22 @@ TEST_F(SaveCommandTest, SaveAsAsksAboutCorruptionBeforeWriting) {
 }
 
 TEST_F(SaveCommandTest, ACatalogShownInAnotherOrderIsSavedInStandardOrderAndStaysSo) {
-    std::vector<std::int16_t> sorts;
-    h.main.features().sort = [&](std::int16_t order) {
-        sorts.push_back(order);
-        h.state().SortOrder = order;
-    };
     h.main.dispatch(kCmdSortDate);
+    ASSERT_EQ(h.state().SortOrder, kSortDate);
     h.main.dispatch(kCmdSave);
-    EXPECT_EQ(sorts, (std::vector<std::int16_t>{kSortDate, kSortStandard}));
+    EXPECT_TRUE(h.host.boxes.empty());
     EXPECT_EQ(h.state().SortOrder, kSortStandard);
+    EXPECT_TRUE(h.main.isChecked(kCmdSortStandard));
     EXPECT_EQ(numbersIn(path), (std::vector<int>{2, 3, 4}));
 }
 
 TEST_F(SaveCommandTest, WithoutAWayBackToStandardOrderNothingIsWritten) {
-    h.state().SortOrder = kSortDate;  // as a sort would have left it
-    h.main.features().sort = nullptr;
+    h.main.dispatch(kCmdSortDate);
+    // The sort back cannot open its progress dialog.
+    h.host.failProgressCreation(1);
     h.main.dispatch(kCmdSave);
-    EXPECT_EQ(codes(), std::vector<std::string>{"plain"});
+    EXPECT_EQ(codes(), std::vector<std::string>{"679"});
+    EXPECT_EQ(h.state().SortOrder, kSortDate);
     EXPECT_EQ(readFile(path), original);
 }
 

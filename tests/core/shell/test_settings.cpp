@@ -34,6 +34,7 @@ public:
     void setMenuChecked(int, bool) override {}
     void setRecentFileItems(const std::vector<RecentFileItem>&) override {}
     void focusMainWindow() override {}
+    void postCommand(int) override {}
     void placeWindow(const WindowPlacement& p) override { placed.push_back(p); }
     WindowPlacement normalPlacement() const override { return normal; }
     Rgb systemWindowColor() const override { return kSysWindow; }

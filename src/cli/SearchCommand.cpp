@@ -1,0 +1,130 @@
+// shelvo-cli search: the entries of one or more catalogs that hold a text, matched exactly as
+// the Find dialog matches.
+#include <string>
+#include <string_view>
+
+#include "CliContext.h"
+#include "catfile/CatalogExport.h"
+#include "search/CatalogSearch.h"
+#include "search/FindOccurrence.h"
+#include "search/SearchSettings.h"
+#include "shell/CodePage.h"
+#include "shell/Settings.h"
+
+namespace shelvo {
+
+namespace {
+
+// A path as a JSON string: its bytes kept (file names are the system's, normally UTF-8), only
+// quotes, backslashes and control characters escaped.
+std::string jsonPath(std::string_view path) {
+    std::string out = "\"";
+    for (char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// The title line without its blanks and its "Title   :" label, as a person reads it.
+std::string_view titleText(const char* line) {
+    if (!line) return {};
+    std::string_view t(line);
+    auto trim = [](std::string_view s) {
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        return s;
+    };
+    t = trim(t);
+    if (t.substr(0, 5) == "Title") {
+        std::string_view rest = trim(t.substr(5));
+        if (!rest.empty() && rest.front() == ':') t = trim(rest.substr(1));
+    }
+    return t;
+}
+
+// Tests each entry as the reader makes it, while its text is still in the processor's cache,
+// and prints the matches at once.
+class SearchAsRead final : public ReaderObserver {
+public:
+    SearchAsRead(CliContext& context, const SearchSettings& settings, const std::string& path)
+        : context_(context),
+          settings_(settings),
+          finder_(settings.SearchString, settings.Case != 0),
+          path_(path),
+          jsonPath_(jsonPath(path)) {}
+
+    void entryCountChanged() override {
+        const std::int32_t count = context_.catalog.entries.count();
+        if (count == 0) return;
+        TCatObject* entry = context_.catalog.entries.at(count - 1);
+        if (!entry->Parsed) entry->Parse();
+        if (!EntryMatches(*entry, settings_, finder_)) return;
+        if (context_.options.format == ExportFormat::Jsonl) {
+            const std::string record = ExportJsonLine(MakeExportRecord(context_.catalog, *entry));
+            context_.out << "{\"catalog\":" << jsonPath_ << ',' << record.substr(1);
+        } else {
+            context_.out << path_ << ':' << static_cast<long long>(entry->SeqNo) + 1 << ": "
+                         << Cp1252ToUtf8(entry->FileName) << "  "
+                         << Cp1252ToUtf8(titleText(entry->Lines[4])) << '\n';
+        }
+    }
+    void sessionCounterChanged() override {}
+    void libraryChanged() override {}
+
+private:
+    CliContext& context_;
+    const SearchSettings& settings_;
+    const OccurrenceFinder finder_;
+    const std::string& path_;
+    const std::string jsonPath_;
+};
+
+}  // namespace
+
+int RunSearch(CliContext& context) {
+    const CliOptions& o = context.options;
+    const Settings settings = o.settingsFile.empty()
+                                  ? Settings(context.fs)
+                                  : Settings(ProfileFile(o.settingsFile, context.fs));
+    // The window's defaults: the lines and the case rule of the "Search" section.
+    SearchSettings search = ReadSearchSettings(settings.profile());
+    search.SearchString = o.searchText;
+    if (o.searchIn) {
+        search.ID = o.searchIn->id;
+        search.File = o.searchIn->file;
+        search.Title = o.searchIn->title;
+        search.Keys = o.searchIn->keys;
+        search.Description = o.searchIn->desc;
+    }
+    if (o.matchCase) search.Case = *o.matchCase ? 1 : 0;
+
+    const int reportedBefore = context.host.reported();
+    bool failed = false;
+    for (const std::string& path : o.catalogs) {
+        // Every catalog is read as if opened alone.
+        Catalog& catalog = context.catalog;
+        catalog.emptyAll();
+        catalog.SessionCounter = 0;
+        catalog.EntriesSinceBreak = 0;
+        catalog.RunningLibNo = 0;
+        SearchAsRead searcher(context, search, path);
+        std::int16_t suspected = 0;
+        // A catalog that cannot be read is reported; the others are still searched.
+        if (!ReadCliCatalog(context, path, &searcher, suspected)) failed = true;
+    }
+    const int status = FinishCliOutput(context, reportedBefore);
+    return failed ? kCliFailed : status;
+}
+
+}  // namespace shelvo
