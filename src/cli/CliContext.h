@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "CliHost.h"
 #include "CliOptions.h"
 #include "catfile/CatalogReader.h"
 #include "model/Catalog.h"
+#include "search/SearchSettings.h"
 #include "shell/FileSystem.h"
 #include "shell/Settings.h"
 
@@ -39,6 +42,17 @@ bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver
 int FinishCliOutput(CliContext& context, int reportedBefore);
 
 // The subcommands, each in a file of its own.
+// The search settings of search and --match: the lines and the case rule of the settings
+// file's "Search" section, as the window uses them, with what the options say instead.
+SearchSettings CliSearchSettings(CliContext& context, const std::string& text);
+
+// The seq numbers of the read entries that --match selects, in reading order.
+std::vector<std::int32_t> MatchingSeqs(CliContext& context);
+
+// The entries purge or request act on: those --match selects, or the numbered ones.
+std::vector<std::int32_t> ChosenSeqs(CliContext& context,
+                                     const std::vector<std::int32_t>& numbered);
+
 int RunInfo(CliContext& context);
 int RunExport(CliContext& context);
 int RunPurge(CliContext& context);

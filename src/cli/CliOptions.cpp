@@ -128,6 +128,10 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
             requestOption = "--seq";
             seqGiven = true;
             parseSeqs("--seq", value, o.requestSeqs, o.error);
+        } else if (isOption(arg, "--match")) {
+            if (!optionValue(args, i, "--match", value, o.error)) break;
+            if (value.empty()) o.error = "the text of --match is empty";
+            o.matchText = value;
         } else if (arg == "--msl" || arg == "--logoff") {
             (arg == "--msl" ? o.msl : o.logoff) = true;
             requestOption = arg;
@@ -209,8 +213,14 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
             o.error = "unknown format '" + format + "' (jsonl or csv)";
         }
     }
-    if (o.error.empty() && o.command != CliCommand::Search && (o.searchIn || o.matchCase)) {
-        o.error = "--in, --case and --ignore-case are options of search";
+    const bool matching = o.matchText.has_value();
+    if (o.error.empty() && matching && o.command != CliCommand::Purge &&
+        o.command != CliCommand::Request) {
+        o.error = "--match is an option of purge and request";
+    }
+    if (o.error.empty() && o.command != CliCommand::Search && !matching &&
+        (o.searchIn || o.matchCase)) {
+        o.error = "--in, --case and --ignore-case are options of search, or go with --match";
     }
     if (o.error.empty() && o.sort && o.command != CliCommand::Export) {
         o.error = "--sort is an option of export";
@@ -224,16 +234,16 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
         o.error = requestOption + " is an option of request";
     }
     if (o.error.empty() && o.command == CliCommand::Request) {
-        if (!seqGiven) {
-            o.error = "request needs --seq SEQS";
+        if (seqGiven == matching) {
+            o.error = "request needs --seq SEQS or --match TEXT, one of them";
         } else if (o.logoff && !o.msl) {
             o.error = "--logoff goes with --msl";
         } else if (o.msl && o.tapcis == std::optional<bool>(false)) {
             o.error = "--msl writes a TapCIS script; it cannot go with --wincis";
         }
     }
-    if (o.error.empty() && o.command == CliCommand::Purge && !deleteGiven) {
-        o.error = "purge needs --delete SEQS";
+    if (o.error.empty() && o.command == CliCommand::Purge && deleteGiven == matching) {
+        o.error = "purge needs --delete SEQS or --match TEXT, one of them";
     }
     return o;
 }
@@ -244,9 +254,12 @@ std::string CliUsage() {
            "                         [--sort standard|date|name|library] [options]\n"
            "       shelvo-cli search TEXT CATALOG... [--in id,file,title,keys,desc]\n"
            "                         [--case | --ignore-case] [--format text|jsonl] [options]\n"
-           "       shelvo-cli purge CATALOG --delete SEQS [-o OUT] [--dry-run] [--force]\n"
+           "       shelvo-cli purge CATALOG (--delete SEQS | --match TEXT [--in LINES]\n"
+           "                        [--case | --ignore-case]) [-o OUT] [--dry-run] [--force]\n"
            "                        [options]\n"
-           "       shelvo-cli request CATALOG --seq SEQS [--msl [--logoff]] [-o FILE] [options]\n"
+           "       shelvo-cli request CATALOG (--seq SEQS | --match TEXT [--in LINES]\n"
+           "                          [--case | --ignore-case]) [--msl [--logoff]] [-o FILE]\n"
+           "                          [options]\n"
            "\n"
            "Reads a TapCIS (*.cat) or WinCIS (*.lbr) catalog with the same reader as Shelvo.\n"
            "\n"
@@ -291,6 +304,9 @@ std::string CliUsage() {
            "                       search\n"
            "  --in LINES           search only these lines: id, file, title, keys, desc\n"
            "  --case, --ignore-case  whether letter case must match in search\n"
+           "  --match TEXT         purge, request: the entries that hold TEXT, found as\n"
+           "                       search finds them (--in and --case apply), instead of\n"
+           "                       seq numbers\n"
            "  --sort ORDER         export in the order Shelvo's View menu shows: standard\n"
            "                       (the file), date (newest first, then name), name (then\n"
            "                       newest first), library (the library number compared as\n"

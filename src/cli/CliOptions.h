@@ -37,6 +37,9 @@ struct CliOptions {
     // request: the entries to request by their seq numbers, and an MSL script (with a
     // logoff at its end) instead of the request file.
     std::vector<std::int32_t> requestSeqs;
+    // purge and request: the entries that hold this text (in the lines of --in, with the
+    // case rule of --case), in place of numbered ones.
+    std::optional<std::string> matchText;
     bool msl = false;
     bool logoff = false;
     bool dryRun = false;

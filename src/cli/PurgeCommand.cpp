@@ -16,7 +16,8 @@ int RunPurge(CliContext& context) {
     // The reader keeps reading order, so an entry's seq number is its index; every number
     // is checked before anything is marked, so a wrong one writes nothing.
     TCatObjArray& entries = context.catalog.entries;
-    for (const std::int32_t seq : o.deleteSeqs) {
+    const std::vector<std::int32_t> chosen = ChosenSeqs(context, o.deleteSeqs);
+    for (const std::int32_t seq : chosen) {
         if (seq >= entries.count()) {
             context.err << "shelvo-cli: no entry has seq " << seq << " (the catalog has "
                         << entries.count() << " entries, seq 0 to " << entries.count() - 1
@@ -32,7 +33,7 @@ int RunPurge(CliContext& context) {
     }
 
     std::int32_t deleteCount = 0;
-    for (const std::int32_t seq : o.deleteSeqs) {
+    for (const std::int32_t seq : chosen) {
         TCatObject* entry = entries.at(seq);
         if (!entry->Parsed) entry->Parse();
         if (entry->DeleteMark == 1) continue;  // named twice

@@ -27,7 +27,8 @@ int RunRequest(CliContext& context) {
     // The reader keeps reading order, so an entry's seq number is its index; every number is
     // checked before anything is marked, so a wrong one writes nothing.
     TCatObjArray& entries = context.catalog.entries;
-    for (const std::int32_t seq : o.requestSeqs) {
+    const std::vector<std::int32_t> chosen = ChosenSeqs(context, o.requestSeqs);
+    for (const std::int32_t seq : chosen) {
         if (seq >= entries.count()) {
             context.err << "shelvo-cli: no entry has seq " << seq << " (the catalog has "
                         << entries.count() << " entries, seq 0 to " << entries.count() - 1
@@ -36,7 +37,7 @@ int RunRequest(CliContext& context) {
         }
     }
     std::int32_t marked = 0;
-    for (const std::int32_t seq : o.requestSeqs) {
+    for (const std::int32_t seq : chosen) {
         TCatObject* entry = entries.at(seq);
         if (!entry->Parsed) entry->Parse();
         if (entry->DownloadMark == 1) continue;  // named twice

@@ -2,6 +2,7 @@
 // the Find dialog matches.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CliContext.h"
 #include "catfile/CatalogExport.h"
@@ -92,14 +93,14 @@ private:
 
 }  // namespace
 
-int RunSearch(CliContext& context) {
+SearchSettings CliSearchSettings(CliContext& context, const std::string& text) {
     const CliOptions& o = context.options;
     const Settings settings = o.settingsFile.empty()
                                   ? Settings(context.fs)
                                   : Settings(ProfileFile(o.settingsFile, context.fs));
     // The window's defaults: the lines and the case rule of the "Search" section.
     SearchSettings search = ReadSearchSettings(settings.profile());
-    search.SearchString = o.searchText;
+    search.SearchString = text;
     if (o.searchIn) {
         search.ID = o.searchIn->id;
         search.File = o.searchIn->file;
@@ -108,6 +109,30 @@ int RunSearch(CliContext& context) {
         search.Description = o.searchIn->desc;
     }
     if (o.matchCase) search.Case = *o.matchCase ? 1 : 0;
+    return search;
+}
+
+std::vector<std::int32_t> MatchingSeqs(CliContext& context) {
+    const SearchSettings search = CliSearchSettings(context, *context.options.matchText);
+    const OccurrenceFinder finder(search.SearchString, search.Case != 0);
+    std::vector<std::int32_t> seqs;
+    const TCatObjArray& entries = context.catalog.entries;
+    for (std::int32_t i = 0; i < entries.count(); ++i) {
+        TCatObject* entry = entries.at(i);
+        if (!entry->Parsed) entry->Parse();
+        if (EntryMatches(*entry, search, finder)) seqs.push_back(i);
+    }
+    return seqs;
+}
+
+std::vector<std::int32_t> ChosenSeqs(CliContext& context,
+                                     const std::vector<std::int32_t>& numbered) {
+    return context.options.matchText ? MatchingSeqs(context) : numbered;
+}
+
+int RunSearch(CliContext& context) {
+    const CliOptions& o = context.options;
+    const SearchSettings search = CliSearchSettings(context, o.searchText);
 
     const int reportedBefore = context.host.reported();
     bool failed = false;

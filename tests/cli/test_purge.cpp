@@ -123,6 +123,22 @@ TEST_F(PurgeTest, AFailedWriteIsReportedAndTheCatalogStays) {
     EXPECT_EQ(files(), (std::vector<std::string>{"arch.cat", "shelvo.ini"}));
 }
 
+TEST_F(PurgeTest, MatchDeletesTheEntriesThatHoldTheText) {
+    // The builder's titles are "Title n"; "title 2" without case matches entry 2 alone, in
+    // the title line only (file names F2.ZIP match too when the file line is searched).
+    Purge p;
+    ASSERT_EQ(p.run({"purge", catalog, "--match", "title 2", "--in", "title", "--ignore-case",
+                     "--tapcis", "--settings", ini}),
+              0)
+        << p.err.str();
+    EXPECT_EQ(numbersIn(catalog), (std::vector<int>{1, 3, 4, 5}));
+    Purge none;
+    ASSERT_EQ(none.run({"purge", catalog, "--match", "title 2", "--in", "title", "--case",
+                        "--tapcis", "--settings", ini, "--dry-run"}),
+              0);
+    EXPECT_EQ(none.out.str(), "") << "with case, 'title' is not 'Title'";
+}
+
 TEST(PurgeArgsTest, UnusableCommandLines) {
     const std::vector<std::vector<std::string>> cases = {
         {"purge", "a.cat"},
@@ -137,6 +153,11 @@ TEST(PurgeArgsTest, UnusableCommandLines) {
         {"export", "a.cat", "--delete", "1"},
         {"info", "a.cat", "-o", "b.cat"},
         {"export", "a.cat", "--force"},
+        {"purge", "a.cat", "--delete", "1", "--match", "x"},
+        {"purge", "a.cat", "--match", ""},
+        {"purge", "a.cat", "--in", "title", "--delete", "1"},
+        {"request", "a.cat", "--seq", "1", "--match", "x"},
+        {"export", "a.cat", "--match", "x"},
     };
     for (const auto& args : cases) {
         std::string joined;
@@ -148,6 +169,11 @@ TEST(PurgeArgsTest, UnusableCommandLines) {
     EXPECT_EQ(o.command, CliCommand::Purge);
     EXPECT_EQ(o.deleteSeqs, (std::vector<std::int32_t>{3, 0, 17}));
     EXPECT_EQ(o.output, "b.cat");
+    for (const char* command : {"purge", "request"}) {
+        const CliOptions m = ParseCliArgs({command, "a.cat", "--match", "zip", "--in", "file"});
+        EXPECT_EQ(m.error, "") << command;
+        EXPECT_EQ(m.matchText, std::optional<std::string>("zip")) << command;
+    }
 }
 
 }  // namespace

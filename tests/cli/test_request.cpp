@@ -65,6 +65,19 @@ TEST_F(RequestCliTest, MslScriptWithLogoffOrToAnotherFile) {
     EXPECT_EQ(readFile(out), record(1));
 }
 
+TEST_F(RequestCliTest, MatchRequestsTheEntriesThatHoldTheText) {
+    // Descriptions are "Description n": 3 and 5 hold "ption 3" and "ption 5" alone.
+    Request r;
+    ASSERT_EQ(r.run({"request", catalog, "--match", "ption 5", "--in", "desc", "--settings", ini}),
+              0)
+        << r.err.str();
+    EXPECT_EQ(readFile(store.file("lib.dow")), record(5));
+    Request none;
+    ASSERT_EQ(none.run({"request", catalog, "--match", "no such text", "--settings", ini}), 0)
+        << none.err.str();
+    EXPECT_EQ(readFile(store.file("lib.dow")), record(5)) << "nothing more was requested";
+}
+
 TEST_F(RequestCliTest, ABadSeqOrCommandLineWritesNothing) {
     Request r;
     EXPECT_EQ(r.run({"request", catalog, "--seq", "0,9", "--settings", ini}), kCliFailed);
