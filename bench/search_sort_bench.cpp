@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietHost.h"
 #include "catfile/CatalogReader.h"
 #include "model/Catalog.h"
 #include "model/SortOrders.h"
@@ -26,29 +27,7 @@ namespace {
 
 using namespace shelvo;
 
-class QuietHost : public Host {
-public:
-    int messageBox(const std::string&, const std::string&, MsgButtons buttons, MsgIcon) override {
-        return buttons == MsgButtons::Ok ? kIdOk : kIdCancel;
-    }
-    void beep(MsgIcon) override {}
-    std::unique_ptr<ProgressDialog> createProgress() override { return std::make_unique<Silent>(); }
-    void pumpMessages() override {}
-    void requestQuit() override {}
-    bool openHelp(int) override { return false; }
-    void closeHelp() override {}
-    void setClipboardText(const std::string&) override {}
-
-private:
-    class Silent : public ProgressDialog {
-    public:
-        void setCaption(const std::string&) override {}
-        void setLine(ProgressLine, const std::string&) override {}
-        void disableCancel() override {}
-        bool cancelRequested() const override { return false; }
-        void close() override {}
-    };
-};
+using test::QuietHost;
 
 class NoProgress : public SearchProgress {
 public:

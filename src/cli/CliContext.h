@@ -53,6 +53,9 @@ std::vector<std::int32_t> MatchingSeqs(CliContext& context);
 std::vector<std::int32_t> ChosenSeqs(CliContext& context,
                                      const std::vector<std::int32_t>& numbered);
 
+// Whether every seq names an entry of the read catalog; says which does not when one fails.
+bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs);
+
 int RunInfo(CliContext& context);
 int RunExport(CliContext& context);
 int RunPurge(CliContext& context);

@@ -35,6 +35,18 @@ bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver
     return ReadCatalog(context.catalog, env, path);
 }
 
+bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs) {
+    const std::int32_t count = context.catalog.entries.count();
+    for (const std::int32_t seq : seqs) {
+        if (seq >= count) {
+            context.err << "shelvo-cli: no entry has seq " << seq << " (the catalog has " << count
+                        << " entries, seq 0 to " << count - 1 << "); nothing was written\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 int FinishCliOutput(CliContext& context, int reportedBefore) {
     context.out.flush();
     if (!context.out) {

@@ -17,14 +17,7 @@ int RunPurge(CliContext& context) {
     // is checked before anything is marked, so a wrong one writes nothing.
     TCatObjArray& entries = context.catalog.entries;
     const std::vector<std::int32_t> chosen = ChosenSeqs(context, o.deleteSeqs);
-    for (const std::int32_t seq : chosen) {
-        if (seq >= entries.count()) {
-            context.err << "shelvo-cli: no entry has seq " << seq << " (the catalog has "
-                        << entries.count() << " entries, seq 0 to " << entries.count() - 1
-                        << "); nothing was written\n";
-            return kCliFailed;
-        }
-    }
+    if (!AllSeqsExist(context, chosen)) return kCliFailed;
     if (suspected != 0 && !o.force && !o.dryRun) {
         context.err << "shelvo-cli: the catalog looked damaged when it was read (entries too long "
                        "to load, or many unreadable bytes); saving it would lose what the reader "

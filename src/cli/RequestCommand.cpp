@@ -28,14 +28,7 @@ int RunRequest(CliContext& context) {
     // checked before anything is marked, so a wrong one writes nothing.
     TCatObjArray& entries = context.catalog.entries;
     const std::vector<std::int32_t> chosen = ChosenSeqs(context, o.requestSeqs);
-    for (const std::int32_t seq : chosen) {
-        if (seq >= entries.count()) {
-            context.err << "shelvo-cli: no entry has seq " << seq << " (the catalog has "
-                        << entries.count() << " entries, seq 0 to " << entries.count() - 1
-                        << "); nothing was written\n";
-            return kCliFailed;
-        }
-    }
+    if (!AllSeqsExist(context, chosen)) return kCliFailed;
     std::int32_t marked = 0;
     for (const std::int32_t seq : chosen) {
         TCatObject* entry = entries.at(seq);
