@@ -544,18 +544,9 @@ bool Reader::outOfMemory() {
 }  // namespace
 
 bool ReadCatalog(Catalog& state, ReaderEnv& env, const std::string& fileName) {
-    std::unique_ptr<ProgressDialog> progress;
-    try {
-        progress = env.host.createProgress();
-    } catch (const std::bad_alloc&) {
-        progress.reset();
-    }
-    if (!progress) {
-        env.messages.ReportMessage(kMsgNoMemory, "");
-        return false;
-    }
-    env.host.pumpMessages();
-    progress->setCaption(kReadingCaption);
+    std::unique_ptr<ProgressDialog> progress =
+        OpenProgress(env.host, env.messages, kReadingCaption);
+    if (!progress) return false;
     progress->setLine(ProgressLine::Top, kSectionsReading);
 
     if (!ReadSectionFile(state.libraries, env.fs, env.messages, env.sectionDir, fileName)) {

@@ -118,18 +118,9 @@ bool writeThrough(Catalog& catalog, WriterEnv& env, ProgressDialog& progress,
 }  // namespace
 
 bool WriteCatalog(Catalog& catalog, WriterEnv& env, const std::string& target) {
-    std::unique_ptr<ProgressDialog> progress;
-    try {
-        progress = env.host.createProgress();
-    } catch (const std::bad_alloc&) {
-        progress.reset();
-    }
-    if (!progress) {
-        env.messages.ReportMessage(kMsgNoMemory, "");
-        return false;
-    }
-    env.host.pumpMessages();
-    progress->setCaption(kWritingCaption);
+    std::unique_ptr<ProgressDialog> progress =
+        OpenProgress(env.host, env.messages, kWritingCaption);
+    if (!progress) return false;
     progress->setLine(ProgressLine::Middle, kCatalogWriting);
     bool ok = false;
     try {

@@ -229,13 +229,8 @@ void SortEntries(TCatObjArray& entries, std::int16_t order, const std::function<
 }
 
 bool ParseAllEntries(TCatObjArray& entries, Host& host, MessageReporter& reporter) {
-    std::unique_ptr<ProgressDialog> progress = host.createProgress();
-    if (!progress) {
-        reporter.ReportMessage(kMsgNoMemory, "");
-        return false;
-    }
-    host.pumpMessages();
-    progress->setCaption("-- Sorting --");
+    std::unique_ptr<ProgressDialog> progress = OpenProgress(host, reporter, "-- Sorting --");
+    if (!progress) return false;
     progress->setLine(ProgressLine::Top, "");
     progress->setLine(ProgressLine::Middle, "Parsing data ...");
     progress->setLine(ProgressLine::Bottom, "");
@@ -252,13 +247,8 @@ bool ParseAllEntries(TCatObjArray& entries, Host& host, MessageReporter& reporte
 
 bool SortCatalogEntries(TCatObjArray& entries, std::int16_t order, Host& host,
                         MessageReporter& reporter) {
-    std::unique_ptr<ProgressDialog> progress = host.createProgress();
-    if (!progress) {
-        reporter.ReportMessage(kMsgNoMemory, "");
-        return false;
-    }
-    host.pumpMessages();
-    progress->setCaption("-- Sorting --");
+    std::unique_ptr<ProgressDialog> progress = OpenProgress(host, reporter, "-- Sorting --");
+    if (!progress) return false;
     progress->setLine(ProgressLine::Top, "");
     progress->setLine(ProgressLine::Middle, SortOrderName(order));
     progress->setLine(ProgressLine::Bottom, "");

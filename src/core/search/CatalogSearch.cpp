@@ -30,13 +30,8 @@ bool EntryMatches(const TCatObject& entry, const SearchSettings& settings,
 SearchOutcome SearchCatalog(Catalog& catalog, std::int32_t current, const SearchSettings& settings,
                             Host& host, MessageReporter& reporter, SearchProgress& progress,
                             std::int32_t& found) {
-    std::unique_ptr<ProgressDialog> dialog = host.createProgress();
-    if (!dialog) {
-        reporter.ReportMessage(kMsgNoMemory, "");
-        return SearchOutcome::NoDialog;
-    }
-    host.pumpMessages();
-    dialog->setCaption("-- Searching --");
+    std::unique_ptr<ProgressDialog> dialog = OpenProgress(host, reporter, "-- Searching --");
+    if (!dialog) return SearchOutcome::NoDialog;
     dialog->setLine(ProgressLine::Top, "Search String:");
     dialog->setLine(ProgressLine::Middle, settings.SearchString);
 

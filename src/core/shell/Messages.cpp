@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "shell/CodePage.h"
@@ -150,6 +151,23 @@ int MessageReporter::ReportMessage(int code, const std::string& argument) {
             break;
     }
     return button;
+}
+
+std::unique_ptr<ProgressDialog> OpenProgress(Host& host, MessageReporter& reporter,
+                                             const std::string& caption) {
+    std::unique_ptr<ProgressDialog> progress;
+    try {
+        progress = host.createProgress();
+    } catch (const std::bad_alloc&) {
+        progress.reset();
+    }
+    if (!progress) {
+        reporter.ReportMessage(kMsgNoMemory, "");
+        return nullptr;
+    }
+    host.pumpMessages();
+    progress->setCaption(caption);
+    return progress;
 }
 
 }  // namespace shelvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "shell/Host.h"
@@ -29,5 +30,10 @@ std::string LoadText(int id);
 // The program's name as a caption of its own (a dialog's, a message box's): text 1 without
 // the blanks that part it from a file name in the main window's caption.
 std::string CaptionText();
+
+// Opens the progress dialog of a long operation with its caption, and pumps once so that it
+// paints. When the dialog cannot be created, reports the memory shortage (679) and gives null.
+std::unique_ptr<ProgressDialog> OpenProgress(Host& host, MessageReporter& reporter,
+                                             const std::string& caption);
 
 }  // namespace shelvo
