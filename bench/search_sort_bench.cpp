@@ -19,9 +19,9 @@
 #include "model/Catalog.h"
 #include "model/SortOrders.h"
 #include "search/CatalogSearch.h"
-#include "shell/FileSystem.h"
-#include "shell/Host.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
+#include "shell/ui/Host.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "CatalogView.h"
 #include "MainWindow.h"
 #include "browser/TCatWindow.h"
-#include "shell/FileSystem.h"
+#include "shell/platform/FileSystem.h"
 
 namespace {
 // Notes the first paint of the catalog view that shows an entry.

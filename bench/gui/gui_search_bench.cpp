@@ -11,8 +11,8 @@
 
 #include "MainWindow.h"
 #include "browser/TCatWindow.h"
-#include "shell/CommandIds.h"
-#include "shell/FileSystem.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/ui/CommandIds.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

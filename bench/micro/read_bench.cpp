@@ -21,8 +21,8 @@
 #include "catfile/CatalogReader.h"
 #include "model/Catalog.h"
 #include "model/TCatObject.h"
-#include "shell/FileSystem.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "catfile/CatalogReader.h"
 #include "catfile/CatalogWriter.h"
 #include "model/Catalog.h"
-#include "shell/FileSystem.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
 
 int main(int argc, char** argv) {
     using namespace shelvo;

@@ -5,8 +5,8 @@
 
 #include "AppIcon.h"
 #include "MainWindow.h"
-#include "shell/CommandIds.h"
-#include "shell/FileSystem.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/ui/CommandIds.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -10,8 +10,8 @@
 #include "catfile/CatalogReader.h"
 #include "model/Catalog.h"
 #include "search/SearchSettings.h"
-#include "shell/FileSystem.h"
-#include "shell/Settings.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/settings/Settings.h"
 
 namespace shelvo {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "shell/Host.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo {
 

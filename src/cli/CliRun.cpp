@@ -2,8 +2,8 @@
 
 #include "CliContext.h"
 #include "CliOptions.h"
-#include "shell/Messages.h"
-#include "shell/Settings.h"
+#include "shell/settings/Settings.h"
+#include "shell/text/Messages.h"
 
 namespace shelvo {
 

@@ -6,7 +6,7 @@
 
 #include "CliHost.h"
 #include "model/Catalog.h"
-#include "shell/FileSystem.h"
+#include "shell/platform/FileSystem.h"
 
 namespace shelvo {
 

@@ -5,8 +5,8 @@
 #include "ParseAsRead.h"
 #include "catfile/CatalogExport.h"
 #include "model/SortOrders.h"
-#include "shell/MessageCodes.h"
-#include "shell/Messages.h"
+#include "shell/text/MessageCodes.h"
+#include "shell/text/Messages.h"
 
 namespace shelvo {
 

@@ -9,8 +9,8 @@
 #include "search/CatalogSearch.h"
 #include "search/FindOccurrence.h"
 #include "search/SearchSettings.h"
-#include "shell/CodePage.h"
-#include "shell/Settings.h"
+#include "shell/settings/Settings.h"
+#include "shell/text/CodePage.h"
 
 namespace shelvo {
 

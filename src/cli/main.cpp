@@ -6,7 +6,7 @@
 #include "CliHost.h"
 #include "CliRun.h"
 #include "model/Catalog.h"
-#include "shell/FileSystem.h"
+#include "shell/platform/FileSystem.h"
 
 namespace {
 // Still reachable when the program ends: the operating system takes the catalog back at once,

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include "shell/CommandIds.h"
+#include "shell/ui/CommandIds.h"
 
 namespace shelvo {
 

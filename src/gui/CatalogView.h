@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <array>
 
-#include "shell/Settings.h"
-#include "shell/View.h"
+#include "shell/settings/Settings.h"
+#include "shell/ui/View.h"
 
 namespace shelvo {
 

@@ -11,10 +11,10 @@
 #include "QtText.h"
 #include "TActBar.h"
 #include "TSBBar.h"
-#include "shell/CommandIds.h"
-#include "shell/Messages.h"
-#include "shell/Settings.h"
-#include "shell/TextIds.h"
+#include "shell/settings/Settings.h"
+#include "shell/text/Messages.h"
+#include "shell/text/TextIds.h"
+#include "shell/ui/CommandIds.h"
 
 namespace shelvo {
 

@@ -11,7 +11,7 @@
 #include "TSBMWin.h"
 #include "dialogs/QtDialogs.h"
 #include "mainwin/TMainWindow.h"
-#include "shell/View.h"
+#include "shell/ui/View.h"
 
 class QAction;
 class QMenu;

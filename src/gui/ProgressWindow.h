@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "shell/Host.h"
+#include "shell/ui/Host.h"
 
 class QLabel;
 class QPushButton;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "HelpWindow.h"
-#include "shell/Host.h"
+#include "shell/ui/Host.h"
 
 class QWidget;
 class QSessionManager;

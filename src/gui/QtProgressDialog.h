@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "ProgressWindow.h"
-#include "shell/Host.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo {
 

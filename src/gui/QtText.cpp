@@ -2,7 +2,7 @@
 
 #include <QStringDecoder>
 
-#include "shell/CodePage.h"
+#include "shell/text/CodePage.h"
 
 namespace shelvo {
 

@@ -7,7 +7,7 @@
 #include "ButtonPictures.h"
 #include "TActButton.h"
 #include "TMarkButton.h"
-#include "shell/CommandIds.h"
+#include "shell/ui/CommandIds.h"
 
 namespace shelvo {
 

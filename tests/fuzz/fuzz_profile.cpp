@@ -12,7 +12,7 @@
 
 #include "FuzzScratch.h"
 #include "TempDir.h"
-#include "shell/ProfileFile.h"
+#include "shell/settings/ProfileFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz::writeScratchFile("shelvo.ini", data, size);

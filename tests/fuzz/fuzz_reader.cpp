@@ -12,8 +12,8 @@
 #include "catfile/CatalogExport.h"
 #include "catfile/CatalogReader.h"
 #include "model/Catalog.h"
-#include "shell/FileSystem.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
 
 namespace {
 

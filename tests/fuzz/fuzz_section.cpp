@@ -10,8 +10,8 @@
 #include "QuietHost.h"
 #include "catfile/SectionFile.h"
 #include "model/Catalog.h"
-#include "shell/FileSystem.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::writeScratchFile("FORUM.SEC", data, size);

@@ -8,7 +8,7 @@
 #include "ButtonPictures.h"
 #include "TActBar.h"
 #include "TMarkButton.h"
-#include "shell/CommandIds.h"
+#include "shell/ui/CommandIds.h"
 
 using namespace shelvo;
 

@@ -15,8 +15,8 @@
 #include "dialogs/QtDialogs.h"
 #include "dialogs/TFileOpenDialog.h"
 #include "dialogs/TFileSaveAsDialog.h"
-#include "shell/FileSystem.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
 
 using namespace shelvo;
 

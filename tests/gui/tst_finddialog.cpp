@@ -16,7 +16,7 @@
 #include "QtHost.h"
 #include "dialogs/TSearchDialog.h"
 #include "search/FindDialog.h"
-#include "shell/ProfileFile.h"
+#include "shell/settings/ProfileFile.h"
 
 using namespace shelvo;
 

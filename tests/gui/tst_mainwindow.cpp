@@ -24,7 +24,7 @@
 #include "TMarkButton.h"
 #include "TSBBar.h"
 #include "dialogs/TAboutDialog.h"
-#include "shell/CommandIds.h"
+#include "shell/ui/CommandIds.h"
 
 using namespace shelvo;
 

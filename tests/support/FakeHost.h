@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Host.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo {
 

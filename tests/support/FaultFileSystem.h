@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/FileSystem.h"
+#include "shell/platform/FileSystem.h"
 
 namespace shelvo {
 

@@ -16,8 +16,8 @@
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "mainwin/TMainWindow.h"
-#include "shell/CommandIds.h"
-#include "shell/Dialogs.h"
+#include "shell/ui/CommandIds.h"
+#include "shell/ui/Dialogs.h"
 
 namespace shelvo::test {
 

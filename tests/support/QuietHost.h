@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/Host.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo::test {
 

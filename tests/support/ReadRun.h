@@ -7,8 +7,8 @@
 #include "FakeHost.h"
 #include "catfile/CatalogReader.h"
 #include "model/Catalog.h"
-#include "shell/FileSystem.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
 
 namespace shelvo::test {
 

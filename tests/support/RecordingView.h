@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/View.h"
+#include "shell/ui/View.h"
 
 namespace shelvo {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "search/FindDialog.h"
-#include "shell/Dialogs.h"
+#include "shell/ui/Dialogs.h"
 
 namespace shelvo::test {
 
@@ -86,7 +86,7 @@ public:
     std::vector<SearchSettings> findRecords;  // what the controls showed on opening
     std::vector<int> findFocus;               // controls the checks gave the focus to
 
-    DialogResult runFind(FindDialogLogic& dialog) override {
+    DialogResult runFind(FindDialogActions& dialog) override {
         if (!finds.empty() && finds.front().cannotCreate) {
             finds.pop_front();
             return DialogResult::CannotCreate;

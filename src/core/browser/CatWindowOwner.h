@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/FileSystem.h"
-#include "shell/Host.h"
-#include "shell/Messages.h"
-#include "shell/View.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
+#include "shell/ui/Host.h"
+#include "shell/ui/View.h"
 
 namespace shelvo {
 

@@ -4,10 +4,9 @@
 #include <filesystem>
 
 #include "catfile/SectionFile.h"
-#include "shell/CommandIds.h"
-#include "shell/FileDialogLogic.h"
-#include "shell/MessageCodes.h"
-#include "shell/Paths.h"
+#include "shell/platform/Paths.h"
+#include "shell/text/MessageCodes.h"
+#include "shell/ui/CommandIds.h"
 
 namespace shelvo {
 

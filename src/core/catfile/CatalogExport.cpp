@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "catfile/SectionFile.h"
-#include "shell/CodePage.h"
+#include "shell/text/CodePage.h"
 
 namespace shelvo {
 

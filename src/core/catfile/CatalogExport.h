@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/Catalog.h"
-#include "shell/CodePage.h"
+#include "shell/text/CodePage.h"
 
 namespace shelvo {
 

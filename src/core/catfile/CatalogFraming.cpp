@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "shell/Messages.h"
-#include "shell/TextIds.h"
+#include "shell/text/Messages.h"
+#include "shell/text/TextIds.h"
 
 namespace shelvo {
 

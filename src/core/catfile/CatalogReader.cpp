@@ -12,7 +12,7 @@
 #endif
 
 #include "catfile/SectionFile.h"
-#include "shell/TextIds.h"
+#include "shell/text/TextIds.h"
 
 namespace shelvo {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "model/Catalog.h"
-#include "shell/FileSystem.h"
-#include "shell/Host.h"
-#include "shell/MessageCodes.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/MessageCodes.h"
+#include "shell/text/Messages.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo {
 

@@ -4,9 +4,9 @@
 #include <new>
 
 #include "catfile/CatalogFraming.h"
-#include "shell/MessageCodes.h"
-#include "shell/Paths.h"
-#include "shell/SafeSave.h"
+#include "shell/platform/Paths.h"
+#include "shell/platform/SafeSave.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "catfile/CatalogReader.h"
-#include "shell/Paths.h"
-#include "shell/TextIds.h"
+#include "shell/platform/Paths.h"
+#include "shell/text/TextIds.h"
 
 namespace shelvo {
 

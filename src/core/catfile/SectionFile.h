@@ -3,8 +3,8 @@
 #include <string>
 
 #include "model/Catalog.h"
-#include "shell/FileSystem.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
 
 namespace shelvo {
 

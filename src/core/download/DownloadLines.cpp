@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/CharCase.h"
-#include "shell/Paths.h"
+#include "shell/platform/Paths.h"
+#include "shell/text/CharCase.h"
 
 namespace shelvo {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "model/TCatObject.h"
-#include "shell/Dialogs.h"
-#include "shell/FileSystem.h"
-#include "shell/ProfileFile.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/settings/ProfileFile.h"
+#include "shell/ui/Dialogs.h"
 
 namespace shelvo {
 

@@ -4,9 +4,9 @@
 
 #include "download/DownloadLines.h"
 #include "download/RequestRecords.h"
-#include "shell/MessageCodes.h"
-#include "shell/SafeSave.h"
-#include "shell/TextIds.h"
+#include "shell/platform/SafeSave.h"
+#include "shell/text/MessageCodes.h"
+#include "shell/text/TextIds.h"
 
 namespace shelvo {
 

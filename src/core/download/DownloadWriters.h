@@ -3,7 +3,7 @@
 #include <string>
 
 #include "download/DownloadSelections.h"
-#include "shell/Dialogs.h"
+#include "shell/ui/Dialogs.h"
 
 namespace shelvo {
 

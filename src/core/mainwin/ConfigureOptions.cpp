@@ -1,7 +1,7 @@
 #include "mainwin/ConfigureOptions.h"
 
 #include "download/DownloadLines.h"
-#include "shell/MessageCodes.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 

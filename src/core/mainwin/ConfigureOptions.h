@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/Dialogs.h"
-#include "shell/FileSystem.h"
-#include "shell/Host.h"
-#include "shell/Messages.h"
-#include "shell/Settings.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/settings/Settings.h"
+#include "shell/text/Messages.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo {
 

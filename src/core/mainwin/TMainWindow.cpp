@@ -4,10 +4,10 @@
 #include "download/DownloadSelections.h"
 #include "mainwin/ConfigureOptions.h"
 #include "search/FindDialog.h"
-#include "shell/CommandIds.h"
-#include "shell/MessageCodes.h"
-#include "shell/Paths.h"
-#include "shell/TextIds.h"
+#include "shell/platform/Paths.h"
+#include "shell/text/MessageCodes.h"
+#include "shell/text/TextIds.h"
+#include "shell/ui/CommandIds.h"
 
 namespace shelvo {
 

@@ -9,12 +9,12 @@
 
 #include "browser/CatWindowOwner.h"
 #include "browser/TCatWindow.h"
-#include "shell/Dialogs.h"
-#include "shell/FileSystem.h"
-#include "shell/Host.h"
-#include "shell/Messages.h"
-#include "shell/Settings.h"
-#include "shell/View.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/settings/Settings.h"
+#include "shell/text/Messages.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/Host.h"
+#include "shell/ui/View.h"
 
 namespace shelvo {
 

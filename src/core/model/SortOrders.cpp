@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/Host.h"
-#include "shell/MessageCodes.h"
-#include "shell/Messages.h"
+#include "shell/text/MessageCodes.h"
+#include "shell/text/Messages.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "model/TextArena.h"
-#include "shell/CharCase.h"
+#include "shell/text/CharCase.h"
 
 namespace shelvo {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/MessageCodes.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 

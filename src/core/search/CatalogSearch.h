@@ -6,8 +6,8 @@
 #include "model/TCatObject.h"
 #include "search/FindOccurrence.h"
 #include "search/SearchSettings.h"
-#include "shell/Host.h"
-#include "shell/Messages.h"
+#include "shell/text/Messages.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo {
 

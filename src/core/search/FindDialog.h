@@ -1,8 +1,9 @@
 #pragma once
 
 #include "search/SearchSettings.h"
-#include "shell/Host.h"
-#include "shell/ProfileFile.h"
+#include "shell/settings/ProfileFile.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo {
 
@@ -23,21 +24,21 @@ constexpr int kIdFindSaveDefault = 3706;
 // What the Find dialog decides; the Qt dialog shows the controls and calls these. The
 // controls start from the search settings, which every button but Cancel overwrites with
 // what the controls hold.
-class FindDialogLogic {
+class FindDialogLogic : public FindDialogActions {
 public:
     FindDialogLogic(SearchSettings& settings, Host& host, ProfileFile profile)
         : settings_(settings), host_(host), profile_(std::move(profile)) {}
 
     // What the controls show when the dialog opens.
-    const SearchSettings& settings() const { return settings_; }
+    const SearchSettings& settings() const override { return settings_; }
 
     // "&Search": takes the controls' values, then checks them. 0 when the dialog may close;
     // otherwise the box has been shown and the result is the control to give the focus
     // (the edit when the search string is empty, "CIS &Id" when no line is chosen).
-    int PressSearch(const SearchSettings& controls);
+    int PressSearch(const SearchSettings& controls) override;
     // "S&ave Default": takes the controls' values and writes them to the settings file as
     // they are, unchecked. The dialog stays open.
-    void PressSaveDefault(const SearchSettings& controls);
+    void PressSaveDefault(const SearchSettings& controls) override;
 
 private:
     SearchSettings& settings_;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "shell/CharCase.h"
-#include "shell/CodePage.h"
+#include "shell/text/CharCase.h"
+#include "shell/text/CodePage.h"
 
 namespace shelvo {
 

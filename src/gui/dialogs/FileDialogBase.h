@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <string>
 
-#include "shell/FileDialogLogic.h"
+#include "mainwin/FileDialogLogic.h"
 
 class QCheckBox;
 class QLabel;

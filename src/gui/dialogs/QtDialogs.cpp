@@ -69,7 +69,7 @@ DialogResult QtDialogs::runConfiguration(TSettings& record, OptDialogActions& ac
     }
 }
 
-DialogResult QtDialogs::runFind(FindDialogLogic& logic) {
+DialogResult QtDialogs::runFind(FindDialogActions& logic) {
     try {
         TSearchDialog dialog(owner_, logic);
         return dialog.exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;

@@ -3,10 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "shell/Dialogs.h"
-#include "shell/FileSystem.h"
-#include "shell/Host.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
+#include "shell/ui/Dialogs.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo {
 
@@ -27,7 +27,7 @@ public:
     DialogResult runAbout() override;
     DialogResult runWriteDL(DownloadRecord& record, WriteDLActions& actions) override;
     DialogResult runConfiguration(TSettings& record, OptDialogActions& actions) override;
-    DialogResult runFind(FindDialogLogic& logic) override;
+    DialogResult runFind(FindDialogActions& logic) override;
 
 private:
     QPointer<QWidget> owner_;

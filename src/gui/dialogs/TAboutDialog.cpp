@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "shell/Messages.h"
-#include "shell/Settings.h"
+#include "shell/settings/Settings.h"
+#include "shell/text/Messages.h"
 
 namespace shelvo {
 

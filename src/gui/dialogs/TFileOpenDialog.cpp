@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "QtText.h"
-#include "shell/Paths.h"
+#include "shell/platform/Paths.h"
 
 namespace shelvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FileDialogBase.h"
-#include "shell/Dialogs.h"
+#include "shell/ui/Dialogs.h"
 
 namespace shelvo {
 

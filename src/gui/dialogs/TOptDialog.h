@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "shell/Dialogs.h"
+#include "shell/ui/Dialogs.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -40,7 +40,7 @@ QLabel* label(QWidget* parent, const DialogUnits& du, const QString& text, int x
 
 }  // namespace
 
-TSearchDialog::TSearchDialog(QWidget* parent, FindDialogLogic& logic)
+TSearchDialog::TSearchDialog(QWidget* parent, FindDialogActions& logic)
     : QDialog(parent), logic_(logic) {
     setObjectName(QStringLiteral("findDialog"));
     setWindowTitle(QStringLiteral("Find"));

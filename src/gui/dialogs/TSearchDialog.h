@@ -14,13 +14,13 @@ namespace shelvo {
 
 // "Find": the search string, the lines to search, the direction, Match Case and Highlight
 // Hits, laid out as dialog 32528. Its controls start from the search settings; what its
-// buttons do is decided by FindDialogLogic. Accepted when "&Search" passed the checks.
+// buttons do is decided in core (FindDialogActions). Accepted when "&Search" passed the checks.
 class TSearchDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = kFindDialogResource;
 
-    TSearchDialog(QWidget* parent, FindDialogLogic& logic);
+    TSearchDialog(QWidget* parent, FindDialogActions& logic);
 
     // The controls' values as a record.
     SearchSettings controls() const;
@@ -31,7 +31,7 @@ private:
     void pressSearch();
     void pressSaveDefault();
 
-    FindDialogLogic& logic_;
+    FindDialogActions& logic_;
     QLineEdit* edit_;
     QCheckBox* id_;
     QCheckBox* file_;

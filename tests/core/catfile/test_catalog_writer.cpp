@@ -10,7 +10,7 @@
 #include "ReadRun.h"
 #include "TempDir.h"
 #include "catfile/CatalogWriter.h"
-#include "shell/MessageCodes.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 namespace {

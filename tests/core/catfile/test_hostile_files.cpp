@@ -10,7 +10,7 @@
 #include "SpecialFiles.h"
 #include "TempDir.h"
 #include "catfile/CatalogExport.h"
-#include "shell/MessageCodes.h"
+#include "shell/text/MessageCodes.h"
 
 // Files that are not what a catalog reader expects: devices, FIFOs, files that change size
 // while they are read, and names and texts meant to drive a terminal.

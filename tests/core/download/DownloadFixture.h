@@ -9,7 +9,7 @@
 #include "TempDir.h"
 #include "download/DownloadSelections.h"
 #include "model/Catalog.h"
-#include "shell/Messages.h"
+#include "shell/text/Messages.h"
 
 namespace shelvo::test {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "MainWindowHarness.h"
-#include "shell/ProfileFile.h"
+#include "shell/settings/ProfileFile.h"
 
 namespace shelvo::test {
 namespace {

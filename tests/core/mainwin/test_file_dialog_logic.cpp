@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "MainWindowHarness.h"
-#include "shell/FileDialogLogic.h"
+#include "mainwin/FileDialogLogic.h"
 
 namespace shelvo::test {
 namespace {

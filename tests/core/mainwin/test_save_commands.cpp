@@ -6,7 +6,7 @@
 
 #include "MainWindowHarness.h"
 #include "ReadRun.h"
-#include "shell/MessageCodes.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "FakeHost.h"
 #include "model/SortOrders.h"
-#include "shell/Messages.h"
+#include "shell/text/Messages.h"
 
 namespace shelvo {
 namespace {

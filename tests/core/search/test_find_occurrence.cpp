@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "search/FindOccurrence.h"
-#include "shell/CharCase.h"
-#include "shell/CodePage.h"
+#include "shell/text/CharCase.h"
+#include "shell/text/CodePage.h"
 
 namespace shelvo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "TempDir.h"
 #include "search/SearchSettings.h"
-#include "shell/ProfileFile.h"
+#include "shell/settings/ProfileFile.h"
 
 namespace shelvo {
 namespace {

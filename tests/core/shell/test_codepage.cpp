@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "shell/CharCase.h"
-#include "shell/CodePage.h"
+#include "shell/text/CharCase.h"
+#include "shell/text/CodePage.h"
 
 namespace shelvo {
 namespace {

@@ -15,8 +15,8 @@
 #include "FaultFileSystem.h"
 #include "SpecialFiles.h"
 #include "TempDir.h"
-#include "shell/FileSystem.h"
-#include "shell/MessageCodes.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 namespace {

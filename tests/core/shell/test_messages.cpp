@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FakeHost.h"
-#include "shell/Messages.h"
+#include "shell/text/Messages.h"
 
 namespace shelvo {
 namespace {

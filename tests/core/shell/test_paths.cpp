@@ -8,9 +8,9 @@
 
 #include "FakeHost.h"
 #include "FaultFileSystem.h"
-#include "shell/FileSystem.h"
-#include "shell/Messages.h"
-#include "shell/Paths.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/platform/Paths.h"
+#include "shell/text/Messages.h"
 
 namespace shelvo {
 namespace {

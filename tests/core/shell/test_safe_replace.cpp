@@ -14,8 +14,8 @@
 #include "FaultFileSystem.h"
 #include "SpecialFiles.h"
 #include "TempDir.h"
-#include "shell/MessageCodes.h"
-#include "shell/SafeReplace.h"
+#include "shell/platform/SafeReplace.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 namespace {

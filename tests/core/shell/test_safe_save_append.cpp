@@ -6,7 +6,7 @@
 #include "FakeHost.h"
 #include "FaultFileSystem.h"
 #include "TempDir.h"
-#include "shell/SafeSave.h"
+#include "shell/platform/SafeSave.h"
 
 namespace shelvo {
 namespace {

@@ -14,9 +14,9 @@
 #include "FaultFileSystem.h"
 #include "SpecialFiles.h"
 #include "TempDir.h"
-#include "shell/MessageCodes.h"
-#include "shell/ProfileFile.h"
-#include "shell/Settings.h"
+#include "shell/settings/ProfileFile.h"
+#include "shell/settings/Settings.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "shell/Messages.h"
-#include "shell/TextIds.h"
+#include "shell/text/Messages.h"
+#include "shell/text/TextIds.h"
 
 namespace shelvo {
 namespace {

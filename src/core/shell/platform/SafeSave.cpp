@@ -1,7 +1,7 @@
-#include "shell/SafeSave.h"
+#include "shell/platform/SafeSave.h"
 
-#include "shell/Paths.h"
-#include "shell/SafeReplace.h"
+#include "shell/platform/Paths.h"
+#include "shell/platform/SafeReplace.h"
 
 namespace shelvo {
 

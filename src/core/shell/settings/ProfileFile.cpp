@@ -1,4 +1,4 @@
-#include "shell/ProfileFile.h"
+#include "shell/settings/ProfileFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,9 +7,9 @@
 #include <new>
 #include <vector>
 
-#include "shell/CharCase.h"
-#include "shell/MessageCodes.h"
-#include "shell/SafeReplace.h"
+#include "shell/platform/SafeReplace.h"
+#include "shell/text/CharCase.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 

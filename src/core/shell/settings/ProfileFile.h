@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/FileSystem.h"
+#include "shell/platform/FileSystem.h"
 
 namespace shelvo {
 

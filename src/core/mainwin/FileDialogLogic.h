@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shell/FileSystem.h"
-#include "shell/Host.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo {
 
@@ -40,10 +40,6 @@ FileOkResult FileOpenOk(const std::string& typed, const std::string& currentDir,
 // boxes go straight to the host, so they leave LastAnswer alone.
 FileOkResult FileSaveAsOk(const std::string& typed, const std::string& currentDir,
                           const std::string& currentMask, FileSystem& fs, Host& host);
-
-// Reports a file that is not there with the MS-DOS error code that opening it gives: 2 for
-// a missing file, 3 when its directory is missing too, and so on.
-void ReportMissingFile(FileSystem& fs, MessageReporter& reporter, const std::string& path);
 
 // Whether the dialogs list a file or directory of this name. Hidden entries (a leading ".")
 // are listed neither as files nor as directories, as the desktop's own dialogs do; typing the

@@ -1,9 +1,9 @@
-#include "shell/FileDialogLogic.h"
+#include "mainwin/FileDialogLogic.h"
 
 #include <filesystem>
 
-#include "shell/CharCase.h"
-#include "shell/Paths.h"
+#include "shell/platform/Paths.h"
+#include "shell/text/CharCase.h"
 
 namespace shelvo {
 
@@ -63,14 +63,6 @@ FileOkResult ResolveFileText(const std::string& typed, const std::string& curren
     result.action = FileOkAction::Accept;
     result.path = path;
     return result;
-}
-
-void ReportMissingFile(FileSystem& fs, MessageReporter& reporter, const std::string& path) {
-    FileSystem::Handle h = FileSystem::kNoHandle;
-    int code = fs.open(path, FileSystem::Mode::Read, h);
-    if (code == 0) fs.close(h);
-    // The caller found the file missing; if it opens now it appeared meanwhile: code 2 still.
-    reporter.ReportMessage(code != 0 ? code : 2, path);
 }
 
 FileOkResult FileOpenOk(const std::string& typed, const std::string& currentDir,

@@ -1,4 +1,4 @@
-#include "shell/Settings.h"
+#include "shell/settings/Settings.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "shell/Host.h"
-#include "shell/MessageCodes.h"
-#include "shell/Messages.h"
-#include "shell/TextIds.h"
+#include "shell/text/MessageCodes.h"
+#include "shell/text/Messages.h"
+#include "shell/text/TextIds.h"
+#include "shell/ui/Host.h"
 
 namespace shelvo {
 

@@ -1,4 +1,4 @@
-#include "shell/CodePage.h"
+#include "shell/text/CodePage.h"
 
 namespace shelvo {
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "shell/FileSystem.h"
+#include "shell/platform/FileSystem.h"
 
 namespace shelvo {
 

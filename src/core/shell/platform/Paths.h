@@ -38,4 +38,8 @@ std::string AbsolutePath(const std::string& path, const std::string& currentDir)
 // the directory, and gives false; a name without a directory gives true.
 bool ChangeToFileDirectory(FileSystem& fs, MessageReporter& reporter, const std::string& fileName);
 
+// Reports a file that is not there with the MS-DOS error code that opening it gives: 2 for
+// a missing file, 3 when its directory is missing too, and so on.
+void ReportMissingFile(FileSystem& fs, MessageReporter& reporter, const std::string& path);
+
 }  // namespace shelvo

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/CharCase.h"
-#include "shell/FileSystem.h"
-#include "shell/MessageCodes.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/CharCase.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 

@@ -1,11 +1,11 @@
-#include "shell/SafeReplace.h"
+#include "shell/platform/SafeReplace.h"
 
 #include <utility>
 #include <vector>
 
-#include "shell/MessageCodes.h"
-#include "shell/Messages.h"
-#include "shell/TextIds.h"
+#include "shell/text/MessageCodes.h"
+#include "shell/text/Messages.h"
+#include "shell/text/TextIds.h"
 
 namespace shelvo {
 

@@ -1,4 +1,4 @@
-#include "shell/CharCase.h"
+#include "shell/text/CharCase.h"
 
 namespace shelvo {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/FileSystem.h"
-#include "shell/ProfileFile.h"
-#include "shell/View.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/settings/ProfileFile.h"
+#include "shell/ui/View.h"
 
 namespace shelvo {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/FileSystem.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
 
 namespace shelvo {
 

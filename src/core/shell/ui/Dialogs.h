@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/Settings.h"
+#include "shell/settings/Settings.h"
+#include "shell/ui/SearchRecord.h"
 
 namespace shelvo {
-
-// The Find dialog's decisions live with the search, a layer above; the dialog only needs to
-// be handed them.
-class FindDialogLogic;
 
 // How a modal dialog ended. CannotCreate means the dialog never appeared (the caller reports
 // the memory shortage); it is not an answer of the user.
@@ -85,6 +82,20 @@ public:
     virtual void Help() = 0;
 };
 
+// What the Find dialog's buttons do. The decisions live with the search, a layer above; the
+// dialog is handed them through this record.
+class FindDialogActions {
+public:
+    virtual ~FindDialogActions() = default;
+    // What the controls show when the dialog opens.
+    virtual const SearchSettings& settings() const = 0;
+    // "&Search" with the controls' values: 0 when the dialog may close, otherwise the control
+    // to give the focus (a box has been shown).
+    virtual int PressSearch(const SearchSettings& controls) = 0;
+    // "S&ave Default" with the controls' values; the dialog stays open.
+    virtual void PressSaveDefault(const SearchSettings& controls) = 0;
+};
+
 // Control ids of the Configuration dialog that OK may point back to.
 constexpr int kCtlSectionDir = 3730;
 constexpr int kCtlCatalogDir = 3731;
@@ -105,7 +116,7 @@ public:
     virtual DialogResult runConfiguration(TSettings& record, OptDialogActions& actions) = 0;
     // The Find dialog: its controls start from dialog.settings(), its buttons call dialog's
     // Press operations; Ok when it closed with "&Search".
-    virtual DialogResult runFind(FindDialogLogic& dialog) = 0;
+    virtual DialogResult runFind(FindDialogActions& dialog) = 0;
 };
 
 }  // namespace shelvo

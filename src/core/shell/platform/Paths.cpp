@@ -1,9 +1,9 @@
-#include "shell/Paths.h"
+#include "shell/platform/Paths.h"
 
 #include <filesystem>
 
-#include "shell/FileSystem.h"
-#include "shell/Messages.h"
+#include "shell/platform/FileSystem.h"
+#include "shell/text/Messages.h"
 
 namespace shelvo {
 
@@ -71,6 +71,14 @@ bool ChangeToFileDirectory(FileSystem& fs, MessageReporter& reporter, const std:
         return false;
     }
     return true;
+}
+
+void ReportMissingFile(FileSystem& fs, MessageReporter& reporter, const std::string& path) {
+    FileSystem::Handle h = FileSystem::kNoHandle;
+    int code = fs.open(path, FileSystem::Mode::Read, h);
+    if (code == 0) fs.close(h);
+    // The caller found the file missing; if it opens now it appeared meanwhile: code 2 still.
+    reporter.ReportMessage(code != 0 ? code : 2, path);
 }
 
 }  // namespace shelvo

@@ -1,4 +1,4 @@
-#include "shell/Messages.h"
+#include "shell/text/Messages.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,9 +7,9 @@
 #include <new>
 #include <string>
 
-#include "shell/CodePage.h"
-#include "shell/MessageCodes.h"
-#include "shell/TextIds.h"
+#include "shell/text/CodePage.h"
+#include "shell/text/MessageCodes.h"
+#include "shell/text/TextIds.h"
 
 namespace shelvo {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/FileSystem.h"
+#include "shell/platform/FileSystem.h"
 
 namespace shelvo {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "shell/TextIds.h"
+#include "shell/text/TextIds.h"
 
 namespace shelvo {
 
