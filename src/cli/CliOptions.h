@@ -7,13 +7,14 @@
 
 namespace shelvo {
 
-enum class CliCommand { None, Info, Export, Purge, Request, Search };
 enum class ExportFormat { Jsonl, Csv, Text };
 
 // The command line of shelvo-cli, parsed; error is set when it cannot be used.
 struct CliOptions {
-    CliCommand command = CliCommand::None;
+    std::string command;  // the subcommand's name
     std::string catalog;  // the catalog of info and export
+    // --format as given (unset: the command's default), and what the command made of it.
+    std::optional<std::string> formatName;
     ExportFormat format = ExportFormat::Jsonl;
     // export --sort: the order (0 standard, 1 date, 2 name, 3 library) to write the records in;
     // unset: reading order.

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include "CliCommand.h"
 #include "CliContext.h"
 #include "CliOptions.h"
 #include "shell/settings/Settings.h"
@@ -7,10 +8,13 @@
 
 namespace shelvo {
 
+Settings CliSettingsFile(const CliContext& context) {
+    const std::string& file = context.options.settingsFile;
+    return file.empty() ? Settings(context.fs) : Settings(ProfileFile(file, context.fs));
+}
+
 TSettings ReadCliSettings(CliContext& context) {
-    const CliOptions& o = context.options;
-    Settings settings = o.settingsFile.empty() ? Settings(context.fs)
-                                               : Settings(ProfileFile(o.settingsFile, context.fs));
+    Settings settings = CliSettingsFile(context);
     settings.ReadStartupSettings(context.host);
     return settings.Record;
 }
@@ -33,18 +37,6 @@ bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver
                   suspected,
                   observer};
     return ReadCatalog(context.catalog, env, path);
-}
-
-bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs) {
-    const std::int32_t count = context.catalog.entries.count();
-    for (const std::int32_t seq : seqs) {
-        if (seq >= count) {
-            context.err << "shelvo-cli: no entry has seq " << seq << " (the catalog has " << count
-                        << " entries, seq 0 to " << count - 1 << "); nothing was written\n";
-            return false;
-        }
-    }
-    return true;
 }
 
 int FinishCliOutput(CliContext& context, int reportedBefore) {
@@ -75,22 +67,10 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
         err << "shelvo-cli: " << o.error << "\nTry 'shelvo-cli --help'.\n";
         return kCliUsage;
     }
+    const CliCommandSpec* command = FindCliCommand(o.command);
+    if (!command) return kCliUsage;
     CliContext context{o, host, fs, out, err, catalog};
-    switch (o.command) {
-        case CliCommand::Info:
-            return RunInfo(context);
-        case CliCommand::Export:
-            return RunExport(context);
-        case CliCommand::Purge:
-            return RunPurge(context);
-        case CliCommand::Request:
-            return RunRequest(context);
-        case CliCommand::Search:
-            return RunSearch(context);
-        case CliCommand::None:
-            break;
-    }
-    return kCliUsage;
+    return command->run(context);
 }
 
 }  // namespace shelvo

@@ -1,9 +1,12 @@
 // shelvo-cli info: what a catalog holds, in a few lines.
+#include "CliCommand.h"
 #include "CliContext.h"
 #include "ParseAsRead.h"
 #include "catfile/CatalogExport.h"
 
 namespace shelvo {
+
+namespace {
 
 int RunInfo(CliContext& context) {
     // Each entry is counted into the summary as it is read, not in a second pass.
@@ -16,5 +19,18 @@ int RunInfo(CliContext& context) {
                                  summary.finish(context.catalog, suspected != 0));
     return FinishCliOutput(context, reportedBefore);
 }
+
+}  // namespace
+
+extern const CliCommandSpec kInfoCommand;
+const CliCommandSpec kInfoCommand = {
+    "info",
+    "CATALOG [options]",
+    "entries, capture sessions, libraries with their names, whether the\n"
+    "file looked damaged, and the earliest and latest file dates (YYMMDD)",
+    {},
+    TakeOneCatalog,
+    RunInfo,
+};
 
 }  // namespace shelvo

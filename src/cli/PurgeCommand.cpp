@@ -1,9 +1,13 @@
 // shelvo-cli purge: saves the catalog without the entries named by their seq numbers.
+#include "CliCommand.h"
 #include "CliContext.h"
+#include "CliSelection.h"
 #include "ParseAsRead.h"
 #include "catfile/CatalogWriter.h"
 
 namespace shelvo {
+
+namespace {
 
 int RunPurge(CliContext& context) {
     const CliOptions& o = context.options;
@@ -53,5 +57,31 @@ int RunPurge(CliContext& context) {
     }
     return FinishCliOutput(context, reportedBefore);
 }
+
+}  // namespace
+
+namespace {
+
+void checkPurge(CliOptions& o, const std::vector<std::string>& operands, std::string& error) {
+    TakeOneCatalog(o, operands, error);
+    if (error.empty()) CheckMatchOptions(o, "purge", !o.deleteSeqs.empty(), "--delete", error);
+}
+
+}  // namespace
+
+extern const CliCommandSpec kPurgeCommand;
+const CliCommandSpec kPurgeCommand = {
+    "purge",
+    "CATALOG (--delete SEQS | --match TEXT [--in LINES]\n"
+    "[--case | --ignore-case]) [-o OUT] [--dry-run] [--force]\n[options]",
+    "saves the catalog without the entries whose seq numbers (as export\n"
+    "prints them) are listed, with the same writer as Shelvo: through a\n"
+    "temporary file that replaces the catalog, keeping the previous one as\n"
+    "a backup (.cat gives .~at) when the settings retain backups. A seq\n"
+    "that names no entry is an error and nothing is written.",
+    {"--delete", "--match", "--in", "--case", "--ignore-case", "--output", "--dry-run", "--force"},
+    checkPurge,
+    RunPurge,
+};
 
 }  // namespace shelvo

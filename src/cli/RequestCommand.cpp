@@ -1,10 +1,14 @@
 // shelvo-cli request: download requests for the entries named by their seq numbers, written
 // as Shelvo's Write D/L File writes them.
+#include "CliCommand.h"
 #include "CliContext.h"
+#include "CliSelection.h"
 #include "ParseAsRead.h"
 #include "download/DownloadSelections.h"
 
 namespace shelvo {
+
+namespace {
 
 int RunRequest(CliContext& context) {
     const CliOptions& o = context.options;
@@ -38,8 +42,7 @@ int RunRequest(CliContext& context) {
         ++marked;
     }
 
-    Settings file = o.settingsFile.empty() ? Settings(context.fs)
-                                           : Settings(ProfileFile(o.settingsFile, context.fs));
+    const Settings file = CliSettingsFile(context);
     MessageReporter messages(context.host);
     std::int16_t saveBusy = 0;
     DownloadRecord record;
@@ -68,5 +71,40 @@ int RunRequest(CliContext& context) {
     context.out << (o.msl ? selections.ScriptFileName : selections.RequestFileName) << '\n';
     return FinishCliOutput(context, reportedBefore);
 }
+
+}  // namespace
+
+namespace {
+
+void checkRequest(CliOptions& o, const std::vector<std::string>& operands, std::string& error) {
+    TakeOneCatalog(o, operands, error);
+    if (error.empty()) CheckMatchOptions(o, "request", !o.requestSeqs.empty(), "--seq", error);
+    if (!error.empty()) return;
+    if (o.logoff && !o.msl) {
+        error = "--logoff goes with --msl";
+    } else if (o.msl && o.tapcis == std::optional<bool>(false)) {
+        error = "--msl writes a TapCIS script; it cannot go with --wincis";
+    }
+}
+
+}  // namespace
+
+extern const CliCommandSpec kRequestCommand;
+const CliCommandSpec kRequestCommand = {
+    "request",
+    "CATALOG (--seq SEQS | --match TEXT [--in LINES]\n"
+    "[--case | --ignore-case]) [--msl [--logoff]] [-o FILE]\n[options]",
+    "adds download requests for the entries whose seq numbers are listed\n"
+    "to the catalog's request file (its base name with .dow in the\n"
+    "catalog directory), as Shelvo's Write D/L File does: TapCIS request\n"
+    "lines or a WinCIS script, in the order of the file names. With --msl\n"
+    "it writes the TapCIS script for the Microsoft Software Library (.scr\n"
+    "in the TapCIS directory) instead, replacing the previous one. An entry\n"
+    "whose name or id holds what the navigator would read as a command\n"
+    "(\"^\", \"&\", a line end) is left out and reported.",
+    {"--seq", "--match", "--in", "--case", "--ignore-case", "--msl", "--logoff", "--output"},
+    checkRequest,
+    RunRequest,
+};
 
 }  // namespace shelvo

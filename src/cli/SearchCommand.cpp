@@ -4,12 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "CliCommand.h"
 #include "CliContext.h"
+#include "CliSelection.h"
 #include "catfile/CatalogExport.h"
 #include "search/CatalogSearch.h"
 #include "search/FindOccurrence.h"
 #include "search/SearchSettings.h"
-#include "shell/settings/Settings.h"
 #include "shell/text/CodePage.h"
 
 namespace shelvo {
@@ -91,45 +92,6 @@ private:
     const std::string jsonPath_;
 };
 
-}  // namespace
-
-SearchSettings CliSearchSettings(CliContext& context, const std::string& text) {
-    const CliOptions& o = context.options;
-    const Settings settings = o.settingsFile.empty()
-                                  ? Settings(context.fs)
-                                  : Settings(ProfileFile(o.settingsFile, context.fs));
-    // The window's defaults: the lines and the case rule of the "Search" section.
-    SearchSettings search = ReadSearchSettings(settings.profile());
-    search.SearchString = text;
-    if (o.searchIn) {
-        search.ID = o.searchIn->id;
-        search.File = o.searchIn->file;
-        search.Title = o.searchIn->title;
-        search.Keys = o.searchIn->keys;
-        search.Description = o.searchIn->desc;
-    }
-    if (o.matchCase) search.Case = *o.matchCase ? 1 : 0;
-    return search;
-}
-
-std::vector<std::int32_t> MatchingSeqs(CliContext& context) {
-    const SearchSettings search = CliSearchSettings(context, *context.options.matchText);
-    const OccurrenceFinder finder(search.SearchString, search.Case != 0);
-    std::vector<std::int32_t> seqs;
-    const TCatObjArray& entries = context.catalog.entries;
-    for (std::int32_t i = 0; i < entries.count(); ++i) {
-        TCatObject* entry = entries.at(i);
-        if (!entry->Parsed) entry->Parse();
-        if (EntryMatches(*entry, search, finder)) seqs.push_back(i);
-    }
-    return seqs;
-}
-
-std::vector<std::int32_t> ChosenSeqs(CliContext& context,
-                                     const std::vector<std::int32_t>& numbered) {
-    return context.options.matchText ? MatchingSeqs(context) : numbered;
-}
-
 int RunSearch(CliContext& context) {
     const CliOptions& o = context.options;
     const SearchSettings search = CliSearchSettings(context, o.searchText);
@@ -151,5 +113,45 @@ int RunSearch(CliContext& context) {
     const int status = FinishCliOutput(context, reportedBefore);
     return failed ? kCliFailed : status;
 }
+
+void checkSearch(CliOptions& o, const std::vector<std::string>& operands, std::string& error) {
+    if (operands.empty()) {
+        error = "no search text given";
+    } else if (operands[0].empty()) {
+        error = "the search text is empty";
+    } else if (operands.size() < 2) {
+        error = "no catalog file given";
+    } else {
+        o.searchText = operands[0];
+        o.catalogs.assign(operands.begin() + 1, operands.end());
+    }
+    if (!error.empty()) return;
+    o.format = ExportFormat::Text;
+    if (o.formatName && *o.formatName == "jsonl") {
+        o.format = ExportFormat::Jsonl;
+    } else if (o.formatName && *o.formatName != "text") {
+        error = "unknown format '" + *o.formatName + "' for search (text or jsonl)";
+    }
+}
+
+}  // namespace
+
+extern const CliCommandSpec kSearchCommand;
+const CliCommandSpec kSearchCommand = {
+    "search",
+    "TEXT CATALOG... [--in id,file,title,keys,desc]\n"
+    "[--case | --ignore-case] [--format text|jsonl] [options]",
+    "every entry of each catalog with TEXT in one of the chosen lines, as\n"
+    "Shelvo's Find dialog matches: the id line, the file line, the title,\n"
+    "the two keyword lines, the description (never the line after the\n"
+    "file line). Without --case, letters match either case, accented\n"
+    "ones too (Windows-1252). Lines and case default to the settings\n"
+    "file's \"Search\" section. Text output: PATH:N: FILE  TITLE per match,\n"
+    "N the entry's place in the file from 1; jsonl: the export record with\n"
+    "\"catalog\" (the path) in front.",
+    {"--format", "--in", "--case", "--ignore-case"},
+    checkSearch,
+    RunSearch,
+};
 
 }  // namespace shelvo

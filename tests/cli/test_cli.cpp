@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CatalogText.h"
+#include "CliCommand.h"
 #include "CliHost.h"
 #include "CliOptions.h"
 #include "CliRun.h"
@@ -43,7 +44,7 @@ TEST(CliArgsTest, CommandsAndOptions) {
     CliOptions o = ParseCliArgs({"export", "--format", "csv", "a.cat", "--wincis",
                                  "--section-dir=/sec", "--settings", "s.ini"});
     EXPECT_EQ(o.error, "");
-    EXPECT_EQ(o.command, CliCommand::Export);
+    EXPECT_EQ(o.command, "export");
     EXPECT_EQ(o.catalog, "a.cat");
     EXPECT_EQ(o.format, ExportFormat::Csv);
     EXPECT_EQ(o.tapcis, std::optional<bool>(false));
@@ -52,7 +53,7 @@ TEST(CliArgsTest, CommandsAndOptions) {
 
     o = ParseCliArgs({"info", "--", "-odd name.cat"});
     EXPECT_EQ(o.error, "");
-    EXPECT_EQ(o.command, CliCommand::Info);
+    EXPECT_EQ(o.command, "info");
     EXPECT_EQ(o.catalog, "-odd name.cat");
     EXPECT_FALSE(o.tapcis.has_value()) << "the settings file decides";
     EXPECT_FALSE(o.sectionDir.has_value());
@@ -80,6 +81,38 @@ TEST(CliArgsTest, UnusableCommandLines) {
         for (const auto& a : args) joined += a + " ";
         EXPECT_NE(ParseCliArgs(args).error, "") << joined;
     }
+}
+
+// The tables the parser and --help are built from agree with each other: a subcommand names
+// only options that exist, --help shows every subcommand and option, and an option given to a
+// subcommand that does not take it names the ones that do.
+TEST(CliArgsTest, TheCommandAndOptionTablesAgree) {
+    const std::string usage = CliUsage();
+    for (const CliCommandSpec* command : CliCommands()) {
+        EXPECT_NE(usage.find(std::string("shelvo-cli ") + command->name + " "), std::string::npos)
+            << command->name;
+        for (const char* name : command->options) {
+            const bool known =
+                std::any_of(CliOptionTable().begin(), CliOptionTable().end(),
+                            [name](const CliOptionSpec& o) { return std::string(o.name) == name; });
+            EXPECT_TRUE(known) << command->name << " " << name;
+        }
+    }
+    for (const CliOptionSpec& option : CliOptionTable()) {
+        EXPECT_NE(usage.find(option.name), std::string::npos) << option.name;
+    }
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"info", "a.cat", "--sort", "date"}, "--sort is an option of export"},
+        {{"export", "a.cat", "--output=b"}, "--output is an option of purge and request"},
+        {{"info", "a.cat", "--in", "id"}, "--in is an option of search, purge and request"},
+        {{"bogus", "a.cat"}, "unknown command 'bogus' (info, export, search, purge or request)"},
+        {{"purge", "a.cat", "--delete", "1", "--case"},
+         "--in, --case and --ignore-case go with --match"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseCliArgs(c.args).error, c.error) << c.error;
 }
 
 // Runs shelvo-cli in the test and keeps what it printed.

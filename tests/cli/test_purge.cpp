@@ -166,7 +166,7 @@ TEST(PurgeArgsTest, UnusableCommandLines) {
     }
     const CliOptions o = ParseCliArgs({"purge", "a.cat", "--delete", "3,0,17", "--output=b.cat"});
     EXPECT_EQ(o.error, "");
-    EXPECT_EQ(o.command, CliCommand::Purge);
+    EXPECT_EQ(o.command, "purge");
     EXPECT_EQ(o.deleteSeqs, (std::vector<std::int32_t>{3, 0, 17}));
     EXPECT_EQ(o.output, "b.cat");
     for (const char* command : {"purge", "request"}) {

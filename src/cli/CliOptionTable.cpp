@@ -1,0 +1,143 @@
+// Every option of shelvo-cli: how it is written, where it is stored and how --help tells it.
+// A subcommand accepts the common ones and those its own file names.
+#include <cstdint>
+
+#include "CliCommand.h"
+
+namespace shelvo {
+
+namespace {
+
+// "3,17,4": seq numbers as export prints them; false with error set when the list is no such
+// list.
+void parseSeqs(const std::string& option, const std::string& text, std::vector<std::int32_t>& seqs,
+               std::string& error) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string item = text.substr(start, comma - start);
+        std::int64_t value = 0;
+        bool ok = !item.empty() && item.size() <= 10;
+        for (char c : item) {
+            if (c < '0' || c > '9') ok = false;
+            if (ok) value = value * 10 + (c - '0');
+        }
+        if (!ok || value > INT32_MAX) {
+            error = option + " needs seq numbers separated by commas, not '" + text + "'";
+            return;
+        }
+        seqs.push_back(static_cast<std::int32_t>(value));
+        start = comma + 1;
+    }
+}
+
+// "id,file,title,keys,desc" or any of them, each at most once.
+CliOptions::Lines parseLines(const std::string& list, std::string& error) {
+    CliOptions::Lines lines;
+    std::size_t start = 0;
+    while (error.empty()) {
+        const std::size_t comma = list.find(',', start);
+        const std::string name = list.substr(start, comma - start);
+        int* flag = name == "id"      ? &lines.id
+                    : name == "file"  ? &lines.file
+                    : name == "title" ? &lines.title
+                    : name == "keys"  ? &lines.keys
+                    : name == "desc"  ? &lines.desc
+                                      : nullptr;
+        if (!flag) {
+            error = "unknown line '" + name + "' for --in (id, file, title, keys, desc)";
+        } else {
+            *flag = 1;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return lines;
+}
+
+void setType(CliOptions& o, bool tapcis, std::string& error) {
+    if (o.tapcis && *o.tapcis != tapcis) error = "--tapcis and --wincis exclude each other";
+    o.tapcis = tapcis;
+}
+
+void setCase(CliOptions& o, bool matchCase, std::string& error) {
+    if (o.matchCase && *o.matchCase != matchCase)
+        error = "--case and --ignore-case exclude each other";
+    o.matchCase = matchCase;
+}
+
+}  // namespace
+
+const std::vector<CliOptionSpec>& CliOptionTable() {
+    using S = std::string;
+    static const std::vector<CliOptionSpec> table = {
+        {"--tapcis", nullptr, nullptr, true,
+         [](CliOptions& o, const S&, S& e) { setType(o, true, e); }, "--tapcis, --wincis",
+         "the catalog type (default: the settings file)"},
+        {"--wincis", nullptr, nullptr, true,
+         [](CliOptions& o, const S&, S& e) { setType(o, false, e); }, nullptr, ""},
+        {"--section-dir", nullptr, "DIR", true,
+         [](CliOptions& o, const S& v, S&) { o.sectionDir = v; }, "--section-dir DIR",
+         "where the TapCIS section file (.sec) is looked for\n(default: the settings file)"},
+        {"--settings", nullptr, "FILE", true,
+         [](CliOptions& o, const S& v, S&) { o.settingsFile = v; }, "--settings FILE",
+         "the settings file to use instead of shelvo.ini\n"
+         "(SHELVO_INI or ~/.config/shelvo/shelvo.ini)"},
+        {"--format", nullptr, "FORMAT", false,
+         [](CliOptions& o, const S& v, S&) { o.formatName = v; }, "--format FORMAT",
+         "the output: jsonl or csv for export, text or jsonl for\nsearch"},
+        {"--in", nullptr, "LINES", false,
+         [](CliOptions& o, const S& v, S& e) { o.searchIn = parseLines(v, e); }, "--in LINES",
+         "search only these lines: id, file, title, keys, desc"},
+        {"--case", nullptr, nullptr, false,
+         [](CliOptions& o, const S&, S& e) { setCase(o, true, e); }, "--case, --ignore-case",
+         "whether letter case must match in search"},
+        {"--ignore-case", nullptr, nullptr, false,
+         [](CliOptions& o, const S&, S& e) { setCase(o, false, e); }, nullptr, ""},
+        {"--match", nullptr, "TEXT", false,
+         [](CliOptions& o, const S& v, S& e) {
+             if (v.empty()) e = "the text of --match is empty";
+             o.matchText = v;
+         },
+         "--match TEXT",
+         "purge, request: the entries that hold TEXT, found as\n"
+         "search finds them (--in and --case apply), instead of\nseq numbers"},
+        {"--sort", nullptr, "ORDER", false,
+         [](CliOptions& o, const S& v, S& e) {
+             const char* names[] = {"standard", "date", "name", "library"};
+             for (std::int16_t order = 0; order < 4; ++order) {
+                 if (v == names[order]) o.sort = order;
+             }
+             if (!o.sort) e = "unknown order '" + v + "' (standard, date, name or library)";
+         },
+         "--sort ORDER",
+         "export in the order Shelvo's View menu shows: standard\n"
+         "(the file), date (newest first, then name), name (then\n"
+         "newest first), library (the library number compared as\n"
+         "text, then newest first, then name)"},
+        {"--delete", nullptr, "SEQS", false,
+         [](CliOptions& o, const S& v, S& e) { parseSeqs("--delete", v, o.deleteSeqs, e); },
+         "--delete SEQS", "purge: comma-separated seq numbers, e.g. 0,17,42"},
+        {"--output", "-o", "OUT", false, [](CliOptions& o, const S& v, S&) { o.output = v; },
+         "-o, --output OUT",
+         "purge: write to OUT instead of the catalog itself;\n"
+         "request: write to (or add to) OUT instead"},
+        {"--seq", nullptr, "SEQS", false,
+         [](CliOptions& o, const S& v, S& e) { parseSeqs("--seq", v, o.requestSeqs, e); },
+         "--seq SEQS", "request: comma-separated seq numbers, e.g. 0,17,42"},
+        {"--msl", nullptr, nullptr, false, [](CliOptions& o, const S&, S&) { o.msl = true; },
+         "--msl", "request: write the MSL download script instead"},
+        {"--logoff", nullptr, nullptr, false, [](CliOptions& o, const S&, S&) { o.logoff = true; },
+         "--logoff", "request: end the MSL script with the logoff command"},
+        {"--dry-run", nullptr, nullptr, false, [](CliOptions& o, const S&, S&) { o.dryRun = true; },
+         "--dry-run", "purge: print the entries that would go, write nothing"},
+        {"--force", nullptr, nullptr, false, [](CliOptions& o, const S&, S&) { o.force = true; },
+         "--force",
+         "purge: save a catalog that looked damaged when read\n"
+         "(entries the reader dropped are then lost for good)"},
+    };
+    return table;
+}
+
+}  // namespace shelvo

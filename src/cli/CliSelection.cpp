@@ -1,0 +1,54 @@
+#include "CliSelection.h"
+
+#include "search/CatalogSearch.h"
+#include "search/FindOccurrence.h"
+
+namespace shelvo {
+
+SearchSettings CliSearchSettings(CliContext& context, const std::string& text) {
+    const CliOptions& o = context.options;
+    // The window's defaults: the lines and the case rule of the "Search" section.
+    SearchSettings search = ReadSearchSettings(CliSettingsFile(context).profile());
+    search.SearchString = text;
+    if (o.searchIn) {
+        search.ID = o.searchIn->id;
+        search.File = o.searchIn->file;
+        search.Title = o.searchIn->title;
+        search.Keys = o.searchIn->keys;
+        search.Description = o.searchIn->desc;
+    }
+    if (o.matchCase) search.Case = *o.matchCase ? 1 : 0;
+    return search;
+}
+
+std::vector<std::int32_t> MatchingSeqs(CliContext& context) {
+    const SearchSettings search = CliSearchSettings(context, *context.options.matchText);
+    const OccurrenceFinder finder(search.SearchString, search.Case != 0);
+    std::vector<std::int32_t> seqs;
+    const TCatObjArray& entries = context.catalog.entries;
+    for (std::int32_t i = 0; i < entries.count(); ++i) {
+        TCatObject* entry = entries.at(i);
+        if (!entry->Parsed) entry->Parse();
+        if (EntryMatches(*entry, search, finder)) seqs.push_back(i);
+    }
+    return seqs;
+}
+
+std::vector<std::int32_t> ChosenSeqs(CliContext& context,
+                                     const std::vector<std::int32_t>& numbered) {
+    return context.options.matchText ? MatchingSeqs(context) : numbered;
+}
+
+bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs) {
+    const std::int32_t count = context.catalog.entries.count();
+    for (const std::int32_t seq : seqs) {
+        if (seq >= count) {
+            context.err << "shelvo-cli: no entry has seq " << seq << " (the catalog has " << count
+                        << " entries, seq 0 to " << count - 1 << "); nothing was written\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace shelvo

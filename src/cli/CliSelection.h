@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CliContext.h"
+#include "search/SearchSettings.h"
+
+namespace shelvo {
+
+// The entries a command acts on, chosen by search text or by seq number.
+
+// The search settings of search and --match: the lines and the case rule of the settings
+// file's "Search" section, as the window uses them, with what the options say instead.
+SearchSettings CliSearchSettings(CliContext& context, const std::string& text);
+
+// The seq numbers of the read entries that --match selects, in reading order.
+std::vector<std::int32_t> MatchingSeqs(CliContext& context);
+
+// The entries purge or request act on: those --match selects, or the numbered ones.
+std::vector<std::int32_t> ChosenSeqs(CliContext& context,
+                                     const std::vector<std::int32_t>& numbered);
+
+// Whether every seq names an entry of the read catalog; says which does not when one fails.
+bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs);
+
+}  // namespace shelvo
