@@ -84,7 +84,7 @@ std::vector<std::string> FakeHost::codes() const {
     std::vector<std::string> out;
     for (const Box& box : boxes) {
         const auto hash = box.caption.rfind('#');
-        out.push_back(hash == std::string::npos ? "plain" : box.caption.substr(hash + 1));
+        out.push_back(hash == std::string::npos ? "plain" : box.caption.substr(hash));
     }
     return out;
 }

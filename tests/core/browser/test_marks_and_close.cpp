@@ -131,26 +131,32 @@ TEST_F(CloseCheckTest, DeleteMarksAnswered) {
     // A failed write is reported by the writer (715: the disk is full), then 695 asks
     // whether to close all the same.
     const Case cases[] = {
-        {"Cancel keeps the catalog", {kIdCancel}, false, false, false, {"693"}, 0},
-        {"No closes without writing", {kIdNo}, false, false, true, {"693"}, 0},
-        {"Yes writes and closes", {kIdYes}, false, false, true, {"693"}, 1},
+        {"Cancel keeps the catalog", {kIdCancel}, false, false, false, {"#693"}, 0},
+        {"No closes without writing", {kIdNo}, false, false, true, {"#693"}, 0},
+        {"Yes writes and closes", {kIdYes}, false, false, true, {"#693"}, 1},
         {"Yes, write fails, ignore",
          {kIdYes, kIdOk, kIdYes},
          false,
          true,
          true,
-         {"693", "715", "695"},
+         {"#693", "#715", "#695"},
          1},
         {"Yes, write fails, keep",
          {kIdYes, kIdOk, kIdNo},
          false,
          true,
          false,
-         {"693", "715", "695"},
+         {"#693", "#715", "#695"},
          1},
-        {"Yes, corrupt, Cancel", {kIdYes, kIdCancel}, true, false, false, {"693", "731"}, 0},
-        {"Yes, corrupt, No: close unsaved", {kIdYes, kIdNo}, true, false, true, {"693", "731"}, 0},
-        {"Yes, corrupt, Yes: save", {kIdYes, kIdYes}, true, false, true, {"693", "731"}, 1},
+        {"Yes, corrupt, Cancel", {kIdYes, kIdCancel}, true, false, false, {"#693", "#731"}, 0},
+        {"Yes, corrupt, No: close unsaved",
+         {kIdYes, kIdNo},
+         true,
+         false,
+         true,
+         {"#693", "#731"},
+         0},
+        {"Yes, corrupt, Yes: save", {kIdYes, kIdYes}, true, false, true, {"#693", "#731"}, 1},
     };
     h.main.dispatch(kCmdMarkDelete);
     const std::string path = h.main.CurrentFile;
@@ -224,7 +230,7 @@ TEST_F(CloseCheckTest, AFailedRequestWriteGoesOnToTheDeleteQuestion) {
     h.host.answerNext(kIdOk);      // the failed write
     h.host.answerNext(kIdCancel);  // 693
     EXPECT_FALSE(h.cat().CanClose());
-    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"727", "5", "693"}));
+    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"#727", "#5", "#693"}));
 
     h.host.boxes.clear();
     h.dialogs.writeDLs.push_back(failingRequest);
@@ -232,7 +238,7 @@ TEST_F(CloseCheckTest, AFailedRequestWriteGoesOnToTheDeleteQuestion) {
     h.host.answerNext(kIdOk);
     h.host.answerNext(kIdNo);
     EXPECT_TRUE(h.cat().CanClose());
-    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"727", "5", "693"}));
+    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"#727", "#5", "#693"}));
     EXPECT_EQ(h.state().SaveBusy, 0);
     EXPECT_EQ(h.state().DownloadCount, 1);
     EXPECT_FALSE(std::filesystem::exists(h.dir.file("five.dow")));
@@ -244,7 +250,7 @@ TEST_F(CloseCheckTest, DownloadQuestionComesBeforeTheDeleteQuestion) {
     h.host.answerNext(kIdNo);
     h.host.answerNext(kIdNo);
     EXPECT_TRUE(h.cat().CanClose());
-    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"727", "693"}));
+    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"#727", "#693"}));
 }
 
 }  // namespace

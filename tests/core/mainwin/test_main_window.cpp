@@ -313,7 +313,7 @@ TEST_F(FileCommandTest, SaveAsksAboutCorruptionFirst) {
     h.host.answerNext(kIdYes);
     h.main.dispatch(kCmdSave);
     EXPECT_EQ(writes(), 1);
-    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"731", "731", "731"}));
+    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"#731", "#731", "#731"}));
 
     // Without suspected damage there is no such question; an unchanged catalog only asks
     // whether to write it all the same.
@@ -322,7 +322,7 @@ TEST_F(FileCommandTest, SaveAsksAboutCorruptionFirst) {
     h.main.dispatch(kCmdSave);
     EXPECT_EQ(writes(), 2);
     EXPECT_EQ(h.host.codes().size(), 4u);
-    EXPECT_NE(h.host.codes().back(), "731");
+    EXPECT_NE(h.host.codes().back(), "#731");
 }
 
 TEST_F(FileCommandTest, SaveAsAddsTheRecentFileOnlyAfterASuccessfulWrite) {
