@@ -2,7 +2,7 @@
 // window, reader and progress dialog, as a person would wait for them.
 //   gui_open_bench CATALOG
 #include <QAbstractScrollArea>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <chrono>
 #include <cstdio>
@@ -10,8 +10,8 @@
 
 #include "CatalogView.h"
 #include "MainWindow.h"
+#include "OffscreenWindow.h"
 #include "browser/TCatWindow.h"
-#include "shell/platform/FileSystem.h"
 
 namespace {
 // Notes the first paint of the catalog view that shows an entry.
@@ -34,14 +34,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gui_open_bench CATALOG\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    if (qEnvironmentVariableIsEmpty("SHELVO_INI")) {
-        qputenv("SHELVO_INI", QByteArrayLiteral("/nonexistent/shelvo-bench.ini"));
-    }
-    QApplication app(argc, argv);
-    shelvo::MainWindow window(shelvo::realFileSystem());
-    window.show();
-    QCoreApplication::processEvents();
+    OffscreenWindow offscreen(argc, argv);
+    shelvo::MainWindow& window = offscreen.window;
     FirstEntryPaint probe(window.core().catWindow());
     window.catalogView()->viewport()->installEventFilter(&probe);
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "MainWindow.h"
+#include "OffscreenWindow.h"
 #include "browser/TCatWindow.h"
-#include "shell/platform/FileSystem.h"
 #include "shell/ui/CommandIds.h"
 
 int main(int argc, char** argv) {
@@ -19,14 +19,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gui_search_bench CATALOG NEEDLE\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    if (qEnvironmentVariableIsEmpty("SHELVO_INI")) {
-        qputenv("SHELVO_INI", QByteArrayLiteral("/nonexistent/shelvo-bench.ini"));
-    }
-    QApplication app(argc, argv);
-    shelvo::MainWindow window(shelvo::realFileSystem());
-    window.show();
-    QCoreApplication::processEvents();
+    OffscreenWindow offscreen(argc, argv);
+    shelvo::MainWindow& window = offscreen.window;
     shelvo::TCatWindow& cat = window.core().catWindow();
     cat.OpenCatalog(argv[1]);
     if (cat.Cat.entries.isEmpty()) return 1;

@@ -1,19 +1,8 @@
 #include "CliHost.h"
 
+#include "shell/ui/SilentProgress.h"
+
 namespace shelvo {
-
-namespace {
-
-class SilentProgress : public ProgressDialog {
-public:
-    void setCaption(const std::string&) override {}
-    void setLine(ProgressLine, const std::string&) override {}
-    void disableCancel() override {}
-    bool cancelRequested() const override { return false; }
-    void close() override {}
-};
-
-}  // namespace
 
 std::string FormatCliMessage(const std::string& text, const std::string& caption) {
     const std::size_t hash = caption.rfind('#');

@@ -17,6 +17,7 @@
 namespace shelvo {
 namespace {
 
+using test::numbersIn;
 using test::readFile;
 using test::TempDir;
 
@@ -37,14 +38,6 @@ protected:
         original = test::tapcisCatalog({3, 2});
         catalog = dir.write("arch.cat", original);
         ini = dir.write("shelvo.ini", "[Options]\r\nRetainBakFiles=1\r\n");
-    }
-    std::vector<int> numbersIn(const std::string& file) {
-        test::ReadRun run;
-        std::vector<int> out;
-        if (!run.read(file, true)) return out;
-        for (std::int32_t i = 0; i < run.state.entries.count(); ++i)
-            out.push_back(std::stoi(run.text(i).substr(1)) - 70000);
-        return out;
     }
     std::vector<std::string> files() {
         std::vector<std::string> names;

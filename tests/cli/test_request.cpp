@@ -39,7 +39,7 @@ protected:
     }
     static std::string record(int n, bool tapcis = true) {
         const std::string name = "f" + std::to_string(n) + ".zip";
-        return RequestRecord(1, name, "[7000" + std::to_string(n) + ",1]", tapcis);
+        return RequestRecord(1, name, test::entryId(n), tapcis);
     }
 };
 

@@ -61,7 +61,7 @@ shot "04-previous-session"
 [ "$after_mark" != "$after_session" ] || fail "Shift+PageUp changed nothing on screen"
 
 # Closing asks about the marks: Escape (Cancel) keeps the program running; Yes to the
-# download question (with its "not available" box) and No to the delete question let it end.
+# download question (its dialog cancelled) and No to the delete question let it end.
 xdotool key Delete
 after_delete="$(wait_change "$after_session")"
 [ "$after_session" != "$after_delete" ] || fail "Delete changed nothing on screen"

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shelvo::test {
@@ -32,11 +33,18 @@ inline std::string entryText(const std::string& user, const std::string& name, i
     return t;
 }
 
+// The builders number their entries: entry n has the id "[70000+n,1]" (entry 3 is
+// "[70003,1]"), the file Fn.ZIP, "Title n" and "Keywords: kn". entryId gives the id line's
+// start and entryNumber reads n back from an entry's text.
+inline std::string entryId(int n) { return "[" + std::to_string(70000 + n) + ",1]"; }
+inline int entryNumber(std::string_view entryText) {
+    return std::stoi(std::string(entryText.substr(1, entryText.find(',') - 1))) - 70000;
+}
+
 // One long-listing record with CR LF line ends: id, file line, blank, title, keywords,
 // blank, description lines, blank.
 inline std::string entryRecord(int n, int lib = 1, int descLines = 1) {
-    std::string id = std::to_string(70000 + n);
-    std::string text = "[" + id + ",1] Lib: " + std::to_string(lib) + "\r\n";
+    std::string text = entryId(n) + " Lib: " + std::to_string(lib) + "\r\n";
     text += "F" + std::to_string(n) + ".ZIP/Bin  Bytes: 1000, Count: 5, 01-Feb-93\r\n\r\n";
     text += "Title " + std::to_string(n) + "\r\nKeywords: k" + std::to_string(n) + "\r\n\r\n";
     for (int k = 0; k < descLines; ++k) text += "Description " + std::to_string(n) + "\r\n";

@@ -80,4 +80,13 @@ void FakeHost::pumpMessages() {
 
 bool FakeHost::progressOpen() const { return !open_.empty(); }
 
+std::vector<std::string> FakeHost::codes() const {
+    std::vector<std::string> out;
+    for (const Box& box : boxes) {
+        const auto hash = box.caption.rfind('#');
+        out.push_back(hash == std::string::npos ? "plain" : box.caption.substr(hash));
+    }
+    return out;
+}
+
 }  // namespace shelvo

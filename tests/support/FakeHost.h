@@ -53,6 +53,10 @@ public:
     void closeHelp() override { helpOpen = false; }
     void setClipboardText(const std::string& text) override { clipboard = text; }
 
+    // The message code of every box shown, in order, as its caption ends ("... #715" gives
+    // "#715"); a box without a code (the caption holds no '#') gives "plain".
+    std::vector<std::string> codes() const;
+
     // The progress dialog created last, or null.
     Progress* lastProgress() { return progresses.empty() ? nullptr : progresses.back().get(); }
     bool progressOpen() const;

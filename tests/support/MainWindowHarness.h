@@ -57,11 +57,10 @@ struct Harness {
         if (append) state().AppendMode = 1;
         cat().OpenCatalog(path);
     }
-    // The file number of the current entry, from its id line "[7000n,1]".
+    // The number of the current entry (see entryNumber), -1 without one.
     int currentNumber() {
         const TCatObject* entry = cat().CurrentEntry();
-        if (!entry) return -1;
-        return std::stoi(std::string(entry->Lines[0] + 1)) - 70000;
+        return entry ? entryNumber(entry->Lines[0]) : -1;
     }
     std::size_t beeps() const { return host.beeps.size(); }
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/ui/Host.h"
+#include "shell/ui/SilentProgress.h"
 
 namespace shelvo::test {
 
@@ -17,7 +18,9 @@ public:
         return buttons == MsgButtons::Ok ? kIdOk : kIdCancel;
     }
     void beep(MsgIcon) override {}
-    std::unique_ptr<ProgressDialog> createProgress() override { return std::make_unique<Silent>(); }
+    std::unique_ptr<ProgressDialog> createProgress() override {
+        return std::make_unique<SilentProgress>();
+    }
     void pumpMessages() override {}
     void requestQuit() override {}
     bool openHelp(int) override { return false; }
@@ -25,16 +28,6 @@ public:
     void setClipboardText(const std::string&) override {}
 
     int reported = 0;
-
-private:
-    class Silent : public ProgressDialog {
-    public:
-        void setCaption(const std::string&) override {}
-        void setLine(ProgressLine, const std::string&) override {}
-        void disableCancel() override {}
-        bool cancelRequested() const override { return false; }
-        void close() override {}
-    };
 };
 
 }  // namespace shelvo::test

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogText.h"
 #include "FakeHost.h"
 #include "catfile/CatalogReader.h"
 #include "model/Catalog.h"
@@ -56,11 +57,18 @@ struct ReadRun {
         return e ? std::string(e->Lines[0], e->textLength()) : std::string("<none>");
     }
     // Captions of the message boxes as "#code" strings, in order.
-    std::vector<std::string> codes() const {
-        std::vector<std::string> out;
-        for (const auto& b : host.boxes) out.push_back(b.caption.substr(b.caption.rfind('#')));
-        return out;
-    }
+    std::vector<std::string> codes() const { return host.codes(); }
 };
+
+// The numbers of the entries (see entryNumber) of a catalog file as read again, in file
+// order; empty when it cannot be read.
+inline std::vector<int> numbersIn(const std::string& path, bool tapcis = true) {
+    ReadRun run;
+    std::vector<int> out;
+    if (!run.read(path, tapcis)) return out;
+    for (std::int32_t i = 0; i < run.state.entries.count(); ++i)
+        out.push_back(entryNumber(run.text(i)));
+    return out;
+}
 
 }  // namespace shelvo::test

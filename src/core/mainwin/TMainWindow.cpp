@@ -86,13 +86,7 @@ TMainWindow::TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& f
       fs_(fs),
       reporter_(host),
       catWindow_(*this),
-      startDirectory_(fs.currentDirectory()) {
-    features_.writeCatalog = [this](const std::string& path) { return WriteCatalog(path); };
-    features_.writeDownloadRequest = [this] { openDownloadSelections(); };
-    features_.configure = [this] {
-        RunConfigure(dialogs_, settings_, downloadRecord_, fs_, reporter_, host_);
-    };
-}
+      startDirectory_(fs.currentDirectory()) {}
 
 // ---- Start-up and closing -----------------------------------------------------------------
 
@@ -308,7 +302,8 @@ bool TMainWindow::runCommand(int command) {
             if (!CommandLine.empty()) catWindow_.OpenCatalog(CommandLine);
             return true;
         case kCmdWriteDL:
-            return runFeature(features_.writeDownloadRequest, "Writing download requests");
+            openDownloadSelections();
+            return true;
         case kCmdFind:
             find();
             return true;
@@ -316,7 +311,8 @@ bool TMainWindow::runCommand(int command) {
             catWindow_.SearchAgain();
             return true;
         case kCmdConfigure:
-            return runFeature(features_.configure, "The configuration dialog");
+            RunConfigure(dialogs_, settings_, downloadRecord_, fs_, reporter_, host_);
+            return true;
         default:
             break;
     }
@@ -337,15 +333,6 @@ void TMainWindow::inform(const std::string& what) {
 
 void TMainWindow::openHelpTopic(int topic) {
     if (!host_.openHelp(topic)) inform("The help book could not be found.");
-}
-
-bool TMainWindow::runFeature(const std::function<void()>& feature, const char* what) {
-    if (!feature) {
-        inform(std::string(what) + " is not available in this version.");
-        return false;
-    }
-    feature();
-    return true;
 }
 
 std::string TMainWindow::fileMask() const {
@@ -374,15 +361,7 @@ bool TMainWindow::corruptionAllowsSave() {
     return reporter_.LastAnswer != kAnswerCancel && reporter_.LastAnswer != kAnswerNo;
 }
 
-bool TMainWindow::saveCatalog() { return writeCatalogTo(CurrentFile); }
-
-bool TMainWindow::writeCatalogTo(const std::string& path) {
-    if (!features_.writeCatalog) {
-        inform("Saving catalogs is not available in this version; nothing was written.");
-        return false;
-    }
-    return features_.writeCatalog(path);
-}
+bool TMainWindow::saveCatalog() { return WriteCatalog(CurrentFile); }
 
 bool TMainWindow::WriteCatalog(const std::string& target) {
     CatWindowState& state = catWindow_.State;
@@ -424,7 +403,7 @@ void TMainWindow::saveAs() {
     if (result != DialogResult::Ok) return;
     if (!corruptionAllowsSave()) return;
     catWindow_.State.SaveBusy = 1;
-    if (writeCatalogTo(record.fileName)) AddRecentFile();
+    if (WriteCatalog(record.fileName)) AddRecentFile();
     catWindow_.State.SaveBusy = 0;
 }
 

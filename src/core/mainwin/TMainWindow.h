@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,15 +34,6 @@ struct StatusItemLayout {
 // dispatch() calls and shows what View is told.
 class TMainWindow : public CatWindowOwner {
 public:
-    // Features that come with later work. Each is empty until installed; an empty one makes
-    // its command say plainly that it is not available, and change nothing.
-    struct Features {
-        // Writes the whole catalog to path; false when it failed (reported by the writer).
-        std::function<bool(const std::string& path)> writeCatalog;
-        std::function<void()> writeDownloadRequest;  // 24305
-        std::function<void()> configure;             // 23900
-    };
-
     TMainWindow(Host& host, View& view, Dialogs& dialogs, FileSystem& fs);
     TMainWindow(const TMainWindow&) = delete;
     TMainWindow& operator=(const TMainWindow&) = delete;
@@ -78,7 +68,6 @@ public:
     static std::vector<StatusItemLayout> statusBarLayout();
 
     TCatWindow& catWindow() { return catWindow_; }
-    Features& features() { return features_; }
     Dialogs& dialogs() { return dialogs_; }
 
     // CatWindowOwner
@@ -139,9 +128,6 @@ private:
     // A plain box for what has no numbered message; it leaves LastAnswer alone.
     void inform(const std::string& what);
     void openHelpTopic(int topic);
-    // Runs a feature that later versions install; until then says it is not available.
-    bool runFeature(const std::function<void()>& feature, const char* what);
-    bool writeCatalogTo(const std::string& path);
     void buildRecentMenu();
     std::string fileMask() const;
 
@@ -151,7 +137,6 @@ private:
     FileSystem& fs_;
     MessageReporter reporter_;
     TCatWindow catWindow_;
-    Features features_;
     shelvo::DownloadRecord downloadRecord_;
     std::map<int, bool> enabled_;
     std::map<int, bool> checked_;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "MainWindowHarness.h"
+#include "catfile/CatalogWriter.h"
 
 namespace shelvo::test {
 namespace {
@@ -86,26 +90,15 @@ TEST_F(MarkTest, ARequestedEntryShowsCheckedAndGrayedAndCannotBeToggled) {
     EXPECT_TRUE(h.main.dispatch(kCmdMarkDownload));
 }
 
-// The close check, answer by answer.
+// The close check, answer by answer, with the real catalog and request writers; the
+// fault-injecting file system makes a write fail.
 class CloseCheckTest : public MarkTest {
 protected:
-    std::vector<std::string> written;
-    bool writeResult = true;
-    std::int16_t saveBusyWhileWriting = 0;
-    void installWriter() {
-        h.main.features().writeCatalog = [this](const std::string& path) {
-            written.push_back(path);
-            saveBusyWhileWriting = h.state().SaveBusy;
-            return writeResult;
-        };
-    }
-    std::vector<std::string> boxCodes() {
-        std::vector<std::string> codes;
-        for (const auto& box : h.host.boxes) {
-            auto hash = box.caption.rfind('#');
-            codes.push_back(hash == std::string::npos ? "plain" : box.caption.substr(hash + 1));
-        }
-        return codes;
+    // How often the catalog writer ran: each run opens its progress dialog.
+    std::size_t writes() const {
+        return static_cast<std::size_t>(
+            std::count_if(h.host.progresses.begin(), h.host.progresses.end(),
+                          [](const auto& p) { return p->caption == kWritingCaption; }));
     }
 };
 
@@ -130,126 +123,134 @@ TEST_F(CloseCheckTest, DeleteMarksAnswered) {
         const char* what;
         std::vector<int> answers;
         bool corrupt;
-        bool haveWriter;
-        bool writeOk;
+        bool writeFails;
         bool mayClose;
         std::vector<std::string> boxes;
         std::size_t writes;
     };
+    // A failed write is reported by the writer (715: the disk is full), then 695 asks
+    // whether to close all the same.
     const Case cases[] = {
-        {"Cancel keeps the catalog", {kIdCancel}, false, true, true, false, {"693"}, 0},
-        {"No closes without writing", {kIdNo}, false, true, true, true, {"693"}, 0},
-        {"Yes writes and closes", {kIdYes}, false, true, true, true, {"693"}, 1},
-        {"Yes, write fails, ignore", {kIdYes, kIdYes}, false, true, false, true, {"693", "695"}, 1},
-        {"Yes, write fails, keep", {kIdYes, kIdNo}, false, true, false, false, {"693", "695"}, 1},
-        {"Yes, corrupt, Cancel", {kIdYes, kIdCancel}, true, true, true, false, {"693", "731"}, 0},
+        {"Cancel keeps the catalog", {kIdCancel}, false, false, false, {"#693"}, 0},
+        {"No closes without writing", {kIdNo}, false, false, true, {"#693"}, 0},
+        {"Yes writes and closes", {kIdYes}, false, false, true, {"#693"}, 1},
+        {"Yes, write fails, ignore",
+         {kIdYes, kIdOk, kIdYes},
+         false,
+         true,
+         true,
+         {"#693", "#715", "#695"},
+         1},
+        {"Yes, write fails, keep",
+         {kIdYes, kIdOk, kIdNo},
+         false,
+         true,
+         false,
+         {"#693", "#715", "#695"},
+         1},
+        {"Yes, corrupt, Cancel", {kIdYes, kIdCancel}, true, false, false, {"#693", "#731"}, 0},
         {"Yes, corrupt, No: close unsaved",
          {kIdYes, kIdNo},
          true,
+         false,
          true,
-         true,
-         true,
-         {"693", "731"},
+         {"#693", "#731"},
          0},
-        {"Yes, corrupt, Yes: save", {kIdYes, kIdYes}, true, true, true, true, {"693", "731"}, 1},
-        // Without a catalog writer a save is a failed write: the user is told and asked 695.
-        {"Yes, no writer, keep",
-         {kIdYes, kIdOk, kIdNo},
-         false,
-         false,
-         false,
-         false,
-         {"693", "plain", "695"},
-         0},
-        {"Yes, no writer, ignore",
-         {kIdYes, kIdOk, kIdYes},
-         false,
-         false,
-         false,
-         true,
-         {"693", "plain", "695"},
-         0},
+        {"Yes, corrupt, Yes: save", {kIdYes, kIdYes}, true, false, true, {"#693", "#731"}, 1},
     };
     h.main.dispatch(kCmdMarkDelete);
+    const std::string path = h.main.CurrentFile;
+    std::int16_t saveBusyWhileWriting = 0;
+    h.host.onPump = [&] { saveBusyWhileWriting |= h.state().SaveBusy; };
     for (const Case& c : cases) {
         h.host.boxes.clear();
-        written.clear();
+        h.host.progresses.clear();
+        saveBusyWhileWriting = 0;
+        h.dir.write("five.cat", tapcisCatalog({5}));
+        const std::string before = readFile(path);
         h.main.SuspectedCorruption = c.corrupt ? 1 : 0;
-        h.main.features().writeCatalog = nullptr;
-        if (c.haveWriter) installWriter();
-        writeResult = c.writeOk;
+        h.fs.clearFaults();
+        if (c.writeFails) h.fs.failFrom(FaultFileSystem::Op::Write, 1, 39);
         for (int answer : c.answers) h.host.answerNext(answer);
         EXPECT_EQ(h.cat().CanClose(), c.mayClose) << c.what;
-        EXPECT_EQ(boxCodes(), c.boxes) << c.what;
-        EXPECT_EQ(written.size(), c.writes) << c.what;
-        if (!written.empty()) {
-            EXPECT_EQ(written[0], h.main.CurrentFile) << c.what;
+        EXPECT_EQ(h.host.codes(), c.boxes) << c.what;
+        EXPECT_EQ(writes(), c.writes) << c.what;
+        // Only a write that went through changes the file: the marked entry is gone.
+        const bool written = c.writes == 1 && !c.writeFails;
+        EXPECT_EQ(readFile(path) != before, written) << c.what;
+        if (c.writes == 1) {
             EXPECT_EQ(saveBusyWhileWriting, 1) << c.what;
         }
         EXPECT_EQ(h.state().SaveBusy, 0) << c.what;
         EXPECT_EQ(h.state().DeleteCount, 1) << c.what;
+        EXPECT_EQ(h.main.CurrentFile, path) << c.what;
     }
+    h.fs.clearFaults();
     EXPECT_GT(h.view.focusCalls, 0);
 }
 
 TEST_F(CloseCheckTest, DownloadMarksAnswered) {
     h.main.dispatch(kCmdMarkDownload);
-    int requests = 0;
 
     h.host.answerNext(kIdCancel);
     EXPECT_FALSE(h.cat().CanClose());
     h.host.answerNext(kIdNo);
     EXPECT_TRUE(h.cat().CanClose());
+    EXPECT_TRUE(h.dialogs.writeDLRecords.empty());
 
-    // Yes without a request writer: the user hears why, and the close goes on, so the
-    // program can always be left.
-    h.main.features().writeDownloadRequest = nullptr;
-    h.host.boxes.clear();
-    h.host.answerNext(kIdYes);
-    EXPECT_TRUE(h.cat().CanClose());
-    EXPECT_EQ(boxCodes(), (std::vector<std::string>{"727", "plain"}));
-
+    // Yes opens the request dialog with the save flag up; cancelled there, the close goes on,
+    // so the program can always be left.
     std::int16_t busy = 0;
-    h.main.features().writeDownloadRequest = [&] {
-        ++requests;
+    h.dialogs.writeDLs.push_back([&](DownloadRecord&, WriteDLActions&) {
         busy = h.state().SaveBusy;
-    };
+        return DialogResult::Cancel;
+    });
     h.host.answerNext(kIdYes);
     EXPECT_TRUE(h.cat().CanClose());
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(h.dialogs.writeDLRecords.size(), 1u);
     EXPECT_EQ(busy, 1);
     EXPECT_EQ(h.state().SaveBusy, 0);
+    EXPECT_EQ(h.state().DownloadCount, 1);
 }
 
-// Yes to the download question while requests cannot be written: after the box that says
-// so, the delete question still comes, and its answer decides.
-TEST_F(CloseCheckTest, UnavailableRequestWritingGoesOnToTheDeleteQuestion) {
-    h.main.features().writeDownloadRequest = nullptr;
+// Yes to the download question while the request file cannot be written: after the box that
+// says so, the delete question still comes, and its answer decides.
+TEST_F(CloseCheckTest, AFailedRequestWriteGoesOnToTheDeleteQuestion) {
+    h.main.settings().Record.CatalogDir = h.dir.path();
     h.main.dispatch(kCmdMarkDownload);
     h.main.dispatch(kCmdMarkDelete);
+    auto failingRequest = [this](DownloadRecord&, WriteDLActions& actions) {
+        h.fs.failFrom(FaultFileSystem::Op::CreateTemp, 1, 5);
+        EXPECT_FALSE(actions.Ok());
+        h.fs.clearFaults();
+        return DialogResult::Cancel;
+    };
+    h.dialogs.writeDLs.push_back(failingRequest);
     h.host.answerNext(kIdYes);     // 727
-    h.host.answerNext(kIdOk);      // not available
+    h.host.answerNext(kIdOk);      // the failed write
     h.host.answerNext(kIdCancel);  // 693
     EXPECT_FALSE(h.cat().CanClose());
-    EXPECT_EQ(boxCodes(), (std::vector<std::string>{"727", "plain", "693"}));
+    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"#727", "#5", "#693"}));
 
     h.host.boxes.clear();
+    h.dialogs.writeDLs.push_back(failingRequest);
     h.host.answerNext(kIdYes);
     h.host.answerNext(kIdOk);
     h.host.answerNext(kIdNo);
     EXPECT_TRUE(h.cat().CanClose());
-    EXPECT_EQ(boxCodes(), (std::vector<std::string>{"727", "plain", "693"}));
+    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"#727", "#5", "#693"}));
     EXPECT_EQ(h.state().SaveBusy, 0);
+    EXPECT_EQ(h.state().DownloadCount, 1);
+    EXPECT_FALSE(std::filesystem::exists(h.dir.file("five.dow")));
 }
 
 TEST_F(CloseCheckTest, DownloadQuestionComesBeforeTheDeleteQuestion) {
-    installWriter();
     h.main.dispatch(kCmdMarkDownload);
     h.main.dispatch(kCmdMarkDelete);
     h.host.answerNext(kIdNo);
     h.host.answerNext(kIdNo);
     EXPECT_TRUE(h.cat().CanClose());
-    EXPECT_EQ(boxCodes(), (std::vector<std::string>{"727", "693"}));
+    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"#727", "#693"}));
 }
 
 }  // namespace

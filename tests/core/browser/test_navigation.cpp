@@ -260,7 +260,7 @@ TEST(BigCatalogTest, MoreThan32767EntriesCountAndMarkWithoutOverflow) {
     // Small records keep the file near a megabyte.
     std::string text = "LIB 1\r\n!LONG!\r\n";
     for (int n = 1; n <= kEntries; ++n) {
-        text += "[" + std::to_string(70000 + n) + ",1]\r\nF.ZIP 01-Feb-93 9\r\n";
+        text += entryId(n) + "\r\nF.ZIP 01-Feb-93 9\r\n";
     }
     h.open(h.dir.write("huge.cat", text));
     ASSERT_EQ(h.model().entries.count(), kEntries);

@@ -12,7 +12,7 @@ constexpr auto kInfo = MsgIcon::Information;
 
 // One record with its own file name, date text and library.
 std::string record(int n, const std::string& name, const std::string& date, int lib) {
-    std::string text = "[" + std::to_string(70000 + n) + ",1] Lib: " + std::to_string(lib) + "\r\n";
+    std::string text = entryId(n) + " Lib: " + std::to_string(lib) + "\r\n";
     text += name + "/Bin  Bytes: 1000, Count: 5, " + date + "\r\n\r\n";
     text += "Title " + std::to_string(n) + "\r\nKeywords: k\r\n\r\nDescription\r\n\r\n";
     return text;
@@ -39,7 +39,7 @@ protected:
     std::vector<int> numbers() {
         std::vector<int> out;
         for (std::int32_t i = 0; i < h.model().entries.count(); ++i) {
-            out.push_back(std::stoi(std::string(h.model().entries.at(i)->Lines[0] + 1)) - 70000);
+            out.push_back(entryNumber(h.model().entries.at(i)->Lines[0]));
         }
         return out;
     }

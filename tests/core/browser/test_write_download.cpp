@@ -21,8 +21,8 @@ protected:
         h.main.dispatch(kCmdMarkDownload);
     }
     std::string record(int n) {
-        return "DL 1\r\nBRO/LIB:ALL/LONG f" + std::to_string(n) + ".zip[7000" + std::to_string(n) +
-               ",1]\r\nDOW /PROTO:B\r\n";
+        return "DL 1\r\nBRO/LIB:ALL/LONG f" + std::to_string(n) + ".zip" + entryId(n) +
+               "\r\nDOW /PROTO:B\r\n";
     }
     std::string requestFile() { return readFile(h.dir.file("five.dow")); }
     bool writeDlGrayed() {

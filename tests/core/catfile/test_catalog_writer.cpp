@@ -68,11 +68,7 @@ struct Save {
         WriterEnv env{host, messages, fs, tapcis, retain, current, deleted(), corruption};
         return WriteCatalog(read.state, env, target);
     }
-    std::vector<std::string> captions() const {
-        std::vector<std::string> out;
-        for (const auto& b : host.boxes) out.push_back(b.caption.substr(b.caption.rfind('#')));
-        return out;
-    }
+    std::vector<std::string> captions() const { return host.codes(); }
     std::string lastBox() const { return host.boxes.empty() ? "" : host.boxes.back().text; }
 };
 

@@ -29,11 +29,7 @@ struct RequestTest : ::testing::Test {
         s = std::make_unique<DownloadSelections>(f.env(), f.record);
         s->SetupWindow();
     }
-    std::vector<std::string> codes() const {
-        std::vector<std::string> out;
-        for (const auto& b : f.host.boxes) out.push_back(b.caption.substr(b.caption.rfind('#')));
-        return out;
-    }
+    std::vector<std::string> codes() const { return f.host.codes(); }
 };
 
 TEST_F(RequestTest, FirstRequestCreatesTheFileInListOrderAndMarksTheEntries) {
@@ -229,9 +225,7 @@ TEST_F(RequestTest, FailuresLeaveTheRequestFileAndTheMarks) {
         sel.SetupWindow();
         c.fault(g.fs);
         EXPECT_FALSE(sel.Ok());
-        std::vector<std::string> codes;
-        for (const auto& b : g.host.boxes) codes.push_back(b.caption.substr(b.caption.rfind('#')));
-        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(g.host.codes(), c.codes);
         std::vector<std::string> left;
         std::string temp;
         for (const std::string& name : DownloadFixture::files(g.store.path())) {
@@ -360,9 +354,7 @@ TEST_F(MslTest, FailuresLeaveThePreviousScriptAndTheMarks) {
         g.record.Logoff = 1;
         c.fault(g.fs);
         EXPECT_FALSE(sel.Ok());
-        std::vector<std::string> codes;
-        for (const auto& b : g.host.boxes) codes.push_back(b.caption.substr(b.caption.rfind('#')));
-        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(g.host.codes(), c.codes);
         EXPECT_EQ(readFile(g.scriptFile()), "old script");
         EXPECT_EQ(g.marks(), (std::vector<int>{1, 1, 1}));
         for (const std::string& name : DownloadFixture::files(g.tapcis.path())) {

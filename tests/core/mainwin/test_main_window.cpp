@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "MainWindowHarness.h"
+#include "catfile/CatalogWriter.h"
 
 namespace shelvo::test {
 namespace {
@@ -282,57 +285,63 @@ TEST(FileCommandNoCatalogTest, AppendIsNotOfferedWithoutEntries) {
     EXPECT_EQ(h.state().AppendMode, 0);
 }
 
-TEST_F(FileCommandTest, SaveWithoutAWriterSaysSoAndChangesNothing) {
-    h.main.features().writeCatalog = nullptr;
+TEST_F(FileCommandTest, AFailedSaveSaysSoAndChangesNothing) {
+    const std::string before = readFile(path);
     h.main.dispatch(kCmdMarkDelete);
+    h.fs.failFrom(FaultFileSystem::Op::Write, 1, 39);
     h.main.dispatch(kCmdSave);
     ASSERT_EQ(h.host.boxes.size(), 1u);
-    EXPECT_NE(h.host.boxes[0].text.find("not available"), std::string::npos);
+    EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(h.state().DeleteCount, 1);
     EXPECT_EQ(h.state().SaveBusy, 0);
     EXPECT_EQ(h.model().entries.count(), 3);
+    EXPECT_EQ(h.main.CurrentFile, path);
 }
 
 TEST_F(FileCommandTest, SaveAsksAboutCorruptionFirst) {
-    std::vector<std::string> written;
-    h.main.features().writeCatalog = [&](const std::string& p) {
-        written.push_back(p);
-        return true;
+    // Every run of the writer opens its progress dialog.
+    auto writes = [&] {
+        return std::count_if(h.host.progresses.begin(), h.host.progresses.end(),
+                             [](const auto& p) { return p->caption == kWritingCaption; });
     };
     h.main.SuspectedCorruption = 1;
     for (int answer : {kIdCancel, kIdNo}) {
         h.host.answerNext(answer);
         h.main.dispatch(kCmdSave);
     }
-    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(writes(), 0);
     h.host.answerNext(kIdYes);
     h.main.dispatch(kCmdSave);
-    EXPECT_EQ(written, (std::vector<std::string>{path}));
-    EXPECT_EQ(h.host.boxes.size(), 3u);
+    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"#731", "#731", "#731"}));
 
+    // Without suspected damage there is no such question; an unchanged catalog only asks
+    // whether to write it all the same.
     h.main.SuspectedCorruption = 0;
+    h.host.answerNext(kIdYes);
     h.main.dispatch(kCmdSave);
-    EXPECT_EQ(written.size(), 2u);
-    EXPECT_EQ(h.host.boxes.size(), 3u);
+    EXPECT_EQ(writes(), 2);
+    EXPECT_EQ(h.host.codes().size(), 4u);
+    EXPECT_NE(h.host.codes().back(), "#731");
 }
 
 TEST_F(FileCommandTest, SaveAsAddsTheRecentFileOnlyAfterASuccessfulWrite) {
     std::string target = h.dir.file("copy.cat");
-    bool ok = false;
-    h.main.features().writeCatalog = [&](const std::string&) { return ok; };
 
     h.dialogs.saves.push_back({DialogResult::Cancel, target});
     h.main.dispatch(kCmdSaveAs);
     EXPECT_EQ(h.dialogs.saveRecords.back().fileName, "*.cat");
 
+    h.fs.failNth(FaultFileSystem::Op::Write, 1, 39);
     h.dialogs.saves.push_back({DialogResult::Ok, target});
     h.main.dispatch(kCmdSaveAs);
     EXPECT_EQ(h.main.RecentFiles[0], path);
+    EXPECT_EQ(h.main.CurrentFile, path);
+    EXPECT_FALSE(std::filesystem::exists(target));
 
-    ok = true;
-    h.main.CurrentFile = target;  // the writer names the catalog after its new file
     h.dialogs.saves.push_back({DialogResult::Ok, target});
     h.main.dispatch(kCmdSaveAs);
+    EXPECT_EQ(h.main.CurrentFile, target);
     EXPECT_EQ(h.main.RecentFiles[0], target);
     EXPECT_EQ(h.main.RecentFiles[1], path);
 
@@ -341,17 +350,7 @@ TEST_F(FileCommandTest, SaveAsAddsTheRecentFileOnlyAfterASuccessfulWrite) {
     EXPECT_NE(h.host.boxes.back().caption.find("#679"), std::string::npos);
 }
 
-TEST_F(FileCommandTest, MissingFeaturesSayTheyAreNotAvailable) {
-    h.main.features().writeDownloadRequest = nullptr;
-    h.main.dispatch(kCmdMarkDownload);
-    for (int command : {kCmdWriteDL}) {
-        h.host.boxes.clear();
-        EXPECT_FALSE(h.main.dispatch(command)) << command;
-        ASSERT_EQ(h.host.boxes.size(), 1u) << command;
-        EXPECT_NE(h.host.boxes[0].text.find("not available"), std::string::npos) << command;
-    }
-    // The order already shown needs no sort.
-    h.host.boxes.clear();
+TEST_F(FileCommandTest, TheOrderAlreadyShownNeedsNoSort) {
     EXPECT_TRUE(h.main.dispatch(kCmdSortStandard));
     EXPECT_TRUE(h.host.boxes.empty());
 }

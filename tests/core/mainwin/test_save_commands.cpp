@@ -12,6 +12,7 @@ namespace shelvo {
 namespace {
 
 using test::Harness;
+using test::numbersIn;
 using test::readFile;
 using Op = FaultFileSystem::Op;
 
@@ -27,23 +28,6 @@ protected:
         h.open(path);
         h.main.dispatch(kCmdFirstEntry);
         h.main.dispatch(kCmdMarkDelete);
-    }
-    // The entry numbers of a catalog file as read again.
-    std::vector<int> numbersIn(const std::string& file) {
-        test::ReadRun run;
-        std::vector<int> out;
-        if (!run.read(file, true)) return out;
-        for (std::int32_t i = 0; i < run.state.entries.count(); ++i)
-            out.push_back(std::stoi(run.text(i).substr(1)) - 70000);
-        return out;
-    }
-    std::vector<std::string> codes() {
-        std::vector<std::string> out;
-        for (const auto& box : h.host.boxes) {
-            auto hash = box.caption.rfind('#');
-            out.push_back(hash == std::string::npos ? "plain" : box.caption.substr(hash + 1));
-        }
-        return out;
     }
 };
 
@@ -88,7 +72,7 @@ TEST_F(SaveCommandTest, FailedSaveAsKeepsNameAndRecentFiles) {
     h.fs.failNth(Op::Rename, 1, 5);
     h.dialogs.saves.push_back({DialogResult::Ok, target});
     h.main.dispatch(kCmdSaveAs);
-    EXPECT_EQ(codes(), std::vector<std::string>{"5"});
+    EXPECT_EQ(h.host.codes(), std::vector<std::string>{"#5"});
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(h.main.CurrentFile, path);
     EXPECT_EQ(h.main.RecentFiles[0], path);
@@ -100,7 +84,7 @@ TEST_F(SaveCommandTest, SaveAsAsksAboutCorruptionBeforeWriting) {
     h.dialogs.saves.push_back({DialogResult::Ok, target});
     h.host.answerNext(kIdNo);
     h.main.dispatch(kCmdSaveAs);
-    EXPECT_EQ(codes(), std::vector<std::string>{"731"});
+    EXPECT_EQ(h.host.codes(), std::vector<std::string>{"#731"});
     EXPECT_FALSE(std::filesystem::exists(target));
 
     h.dialogs.saves.push_back({DialogResult::Ok, target});
@@ -124,7 +108,7 @@ TEST_F(SaveCommandTest, WithoutAWayBackToStandardOrderNothingIsWritten) {
     // The sort back cannot open its progress dialog.
     h.host.failProgressCreation(1);
     h.main.dispatch(kCmdSave);
-    EXPECT_EQ(codes(), std::vector<std::string>{"679"});
+    EXPECT_EQ(h.host.codes(), std::vector<std::string>{"#679"});
     EXPECT_EQ(h.state().SortOrder, kSortDate);
     EXPECT_EQ(readFile(path), original);
 }
@@ -140,7 +124,7 @@ TEST_F(SaveCommandTest, ASwitchedCatalogTypeIsWrittenWithItsFraming) {
 TEST_F(SaveCommandTest, CloseCheckSavesWhenAskedTo) {
     h.host.answerNext(kIdYes);
     EXPECT_TRUE(h.main.CanClose());
-    EXPECT_EQ(codes(), std::vector<std::string>{"693"});
+    EXPECT_EQ(h.host.codes(), std::vector<std::string>{"#693"});
     EXPECT_EQ(numbersIn(path), (std::vector<int>{2, 3, 4}));
 }
 
@@ -149,7 +133,7 @@ TEST_F(SaveCommandTest, CloseCheckAsksAgainWhenTheSaveFailed) {
     h.host.answerNext(kIdYes);
     h.host.answerNext(kIdNo);
     EXPECT_FALSE(h.main.CanClose());
-    EXPECT_EQ(codes(), (std::vector<std::string>{"693", "715", "695"}));
+    EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"#693", "#715", "#695"}));
     EXPECT_EQ(readFile(path), original);
     EXPECT_EQ(h.state().SaveBusy, 0);
 }

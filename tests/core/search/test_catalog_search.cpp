@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogText.h"
 #include "FakeHost.h"
 #include "search/CatalogSearch.h"
 
@@ -24,7 +25,7 @@ TCatObject* makeEntry(const std::vector<std::string>& lines, std::int32_t seq) {
 
 std::vector<std::string> plain(int n) {
     std::string s = std::to_string(n);
-    return {"[7000" + s + ",1]",
+    return {test::entryId(n),
             "F" + s + ".ZIP/Bin Bytes: 1, Count: 2, 01-Feb-93",
             "",
             "Title " + s,
