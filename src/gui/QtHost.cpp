@@ -141,9 +141,13 @@ bool QtHost::openHelp(int topic) {
     url.setFragment(QStringLiteral("topic-%1").arg(topic));
     help_->browser()->setSource(url);
     help_->browser()->scrollToAnchor(url.fragment());
+    // Asked for from a dialog that waits for an answer, the help is shown beside it and the
+    // keyboard stays with the dialog; the help can still be scrolled and closed.
+    const bool fromDialog = QApplication::activeModalWidget() != nullptr;
+    help_->setAttribute(Qt::WA_ShowWithoutActivating, fromDialog);
     help_->show();
     help_->raise();
-    help_->activateWindow();
+    if (!fromDialog) help_->activateWindow();
     return true;
 }
 

@@ -21,8 +21,9 @@ public:
 
     TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLActions& actions);
 
-    // The spacing of the list columns: eleven widths of "w" in the list's font.
-    static int columnSpacing(const QFont& font);
+    // Where a list's second column (the time) starts, in pixels from its text's left edge;
+    // later columns follow at multiples of it.
+    static int columnStop(const QListWidget* list);
 
     // The lists' selections and the boxes' ticks into the record, and the record out to the
     // controls.
@@ -31,6 +32,9 @@ public:
 
 private:
     void okPressed();
+    void placeColumns();
+    void placeRates();
+    void showScriptName();
 
     DownloadRecord& record_;
     WriteDLActions& actions_;
@@ -43,6 +47,11 @@ private:
     QLabel* costPerHour_;
     QLabel* minutes_;
     QLabel* cost_;
+    QLabel* cps_;
+    QLabel* dollar_;
+    QLabel* perHour_;
+    QLabel* timeHeading_;
+    QWidget* estimateFrame_;
 };
 
 }  // namespace shelvo
