@@ -231,8 +231,9 @@ private slots:
         int helpClicks = 0, behindClicks = 0;
         connect(&help, &QPushButton::clicked, [&] { ++helpClicks; });
         connect(behind, &QPushButton::clicked, [&] { ++behindClicks; });
-        QTest::mouseClick(&help, Qt::LeftButton);
-        QTest::mouseClick(behind, Qt::LeftButton);
+        // Through the windows, as the window system delivers clicks, so modality applies.
+        QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {}, help.rect().center());
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, behind->geometry().center());
         QCOMPARE(helpClicks, 1);    // the help window takes the mouse (scrolling, closing)
         QCOMPARE(behindClicks, 0);  // the main window waits for the dialog
 
@@ -254,8 +255,8 @@ private slots:
             "/home/someone/with/a/long/path/to/the/navigator/tapcis/store/"
             "ibmnet.dow";
         r.ScriptNameText = longName.toStdString();
-        r.DownloadLines.lines = {"longername.zip\t106:20\t9999999\t105810",
-                                 "b.zip\t01:40\t96000\t1"};
+        // As wide a DOS name as there is, and a time of more than 99 minutes.
+        r.DownloadLines.lines = {"wwwwwwww.zip\t106:20\t9999999\t105810", "b.zip\t01:40\t96000\t1"};
         r.RejectedLines.lines = {"c.zip\t00:01\t1000\t2"};
         r.CostPerHourText = "12.50";
         r.MinutesText = "107";
@@ -293,7 +294,13 @@ private slots:
                 const QStringList columns = list->item(i)->text().split('\t');
                 QVERIFY2(fm.horizontalAdvance(columns[0]) < stop, qPrintable(columns[0]));
                 QVERIFY2(2 + stop + fm.horizontalAdvance(columns[1]) <= visible,
-                         qPrintable(columns[1] + " is under the scroll bar"));
+                         qPrintable(QString("%1 is under the scroll bar: stop %2, visible %3, "
+                                            "name %4, time %5")
+                                        .arg(columns[1])
+                                        .arg(stop)
+                                        .arg(visible)
+                                        .arg(fm.horizontalAdvance(columns[0]))
+                                        .arg(fm.horizontalAdvance(columns[1]))));
                 QVERIFY2(2 + 2 * stop >= visible, "the size column is in view");
             }
         }

@@ -103,8 +103,6 @@ int TWriteDLDialog::columnStop(const QListWidget* list) {
 void TWriteDLDialog::placeColumns() {
     // One stop for both lists, so a line keeps its look when it moves across.
     const QFontMetrics metrics(download_->font());
-    const int visible = download_->width() - 2 * download_->frameWidth() -
-                        download_->verticalScrollBar()->sizeHint().width() - 2 * kLineMargin;
     const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
     const int time =
         std::max({metrics.horizontalAdvance(QStringLiteral("00:00")),
@@ -112,6 +110,17 @@ void TWriteDLDialog::placeColumns() {
         gap;
     const int names =
         std::max(widestColumn(download_, 0, metrics), widestColumn(rejected_, 0, metrics));
+    // The lists as laid out in dialog units, and wider when a name and its time need it.
+    const int baseList = widening_[1].base.width();
+    const int chrome = 2 * download_->frameWidth() +
+                       download_->verticalScrollBar()->sizeHint().width() + 2 * kLineMargin;
+    const int extra = std::max(0, names + gap + time - (baseList - chrome));
+    for (const Widening& w : widening_) {
+        w.widget->setGeometry(w.base.x() + w.shifts * extra, w.base.y(),
+                              w.base.width() + w.grows * extra, w.base.height());
+    }
+    setFixedSize(baseSize_.width() + 2 * extra, baseSize_.height());
+    const int visible = baseList + extra - chrome;
     const int stop = DownloadTimeColumn(visible, time, names, gap);
     for (QListWidget* list : {download_, rejected_}) {
         list->setProperty(kColumnStop, stop);
@@ -153,7 +162,8 @@ TWriteDLDialog::TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLA
     setObjectName(QStringLiteral("writeDLDialog"));
     setWindowTitle(tr("Download File Selections"));
     const DialogUnits du(font());
-    setFixedSize(du.size(kWidth, kHeight));
+    baseSize_ = du.size(kWidth, kHeight);
+    setFixedSize(baseSize_);
 
     auto frame = [&](const QString& title, int l, int t, int w, int h,
                      const char* name) -> QWidget* {
@@ -189,8 +199,8 @@ TWriteDLDialog::TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLA
     // The heading names the two columns a person reads; "Time" is placed over its column
     // once the column's place is known.
     QWidget* downloadFrame = frame(tr("File"), 6, 30, 90, 60, "downloadFrame");
-    frame(tr("Reject Download"), 122, 30, 90, 60, "rejectFrame");
-    frame(QString(), 99, 51, 20, 27, "arrowFrame");
+    QWidget* rejectFrame = frame(tr("Reject Download"), 122, 30, 90, 60, "rejectFrame");
+    QWidget* arrowFrame = frame(QString(), 99, 51, 20, 27, "arrowFrame");
     estimateFrame_ = frame(QString(), 86, 99, 72, 37, "estimateFrame");
     frame(QString(), 15, 105, 58, 24, "optionsFrame");
 
@@ -203,6 +213,18 @@ TWriteDLDialog::TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLA
     auto* toDownload = new QPushButton(QStringLiteral("<--"), this);
     toDownload->setObjectName(QStringLiteral("restoreButton"));
     toDownload->setGeometry(du.rect(100, 66, 18, 10));
+    // What widens when the widest name and time need more room: the download side grows,
+    // everything to its right moves along, the reject side grows alike.
+    for (QWidget* w : {downloadFrame, static_cast<QWidget*>(download_)}) {
+        widening_.push_back({w, w->geometry(), 1, 0});
+    }
+    for (QWidget* w :
+         {arrowFrame, static_cast<QWidget*>(toReject), static_cast<QWidget*>(toDownload)}) {
+        widening_.push_back({w, w->geometry(), 0, 1});
+    }
+    for (QWidget* w : {rejectFrame, static_cast<QWidget*>(rejected_)}) {
+        widening_.push_back({w, w->geometry(), 1, 1});
+    }
 
     msl_ = new QCheckBox(tr("&MSL Format"), this);
     msl_->setObjectName(QStringLiteral("mslCheck"));

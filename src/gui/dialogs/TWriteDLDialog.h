@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <vector>
 
 #include "shell/ui/Dialogs.h"
 
@@ -52,6 +53,16 @@ private:
     QLabel* perHour_;
     QLabel* timeHeading_;
     QWidget* estimateFrame_;
+    // A widget of the list row with its place in dialog units; grows: it widens by the
+    // extra width, shifts: it moves right by it.
+    struct Widening {
+        QWidget* widget;
+        QRect base;
+        int grows;
+        int shifts;
+    };
+    std::vector<Widening> widening_;
+    QSize baseSize_;
 };
 
 }  // namespace shelvo
