@@ -328,8 +328,8 @@ void MainWindow::setStatusText(int box, int item, const std::string& text) {
 void MainWindow::showStatusItem(int box, int item) {
     const QString shownText = fromProgramText(statusBytes_[{box, item}]);
     // A count of more digits than the sample (a catalog of 10,000 entries and more) widens
-    // its item rather than being cut.
-    if (countItems_.count({box, item})) StatusBar->WidenItemFor(box, item, shownText);
+    // its item rather than being cut, and a short one gives the room back.
+    if (countItems_.count({box, item})) StatusBar->FitCountItem(box, item, shownText);
     StatusBar->SetItemText(box, item, shownText);
 }
 

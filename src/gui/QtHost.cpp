@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTextBrowser>
 #include <QUrl>
+#include <algorithm>
 #include <new>
 
 #include "HelpWindow.h"
@@ -44,6 +46,28 @@ QMessageBox::StandardButtons qtButtons(MsgButtons buttons) {
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
+}
+
+// Puts the help window on the side of the dialog with more room, narrowed to that room,
+// so the question and the help can be read together. Left where it is when neither side
+// has a useful width.
+void placeBeside(QWidget* help, const QWidget* dialog) {
+    const QScreen* screen = dialog->screen();
+    if (!screen) return;
+    // setGeometry places the inside of the window; the gap leaves room for its frame.
+    constexpr int kGap = 12;
+    constexpr int kNarrowest = 320;
+    const QRect area = screen->availableGeometry();
+    const QRect d = dialog->frameGeometry();
+    const int rightRoom = area.right() - d.right() - kGap;
+    const int leftRoom = d.left() - area.left() - kGap;
+    const int room = std::max(rightRoom, leftRoom);
+    if (room < kNarrowest) return;
+    const int width = std::min(help->width(), room);
+    const int x = rightRoom >= leftRoom ? d.right() + kGap : d.left() - kGap - width;
+    const int height = std::min(help->height(), area.height() - kGap);
+    const int y = std::clamp(d.top(), area.top() + kGap, area.bottom() + 1 - height);
+    help->setGeometry(x, y, width, height);
 }
 
 }  // namespace
@@ -141,9 +165,15 @@ bool QtHost::openHelp(int topic) {
     url.setFragment(QStringLiteral("topic-%1").arg(topic));
     help_->browser()->setSource(url);
     help_->browser()->scrollToAnchor(url.fragment());
+    // Asked for from a dialog that waits for an answer, the help is shown beside it and the
+    // keyboard stays with the dialog; the help can still be scrolled and closed.
+    const QWidget* dialog = QApplication::activeModalWidget();
+    const bool fromDialog = dialog != nullptr;
+    if (fromDialog && !help_->isVisible()) placeBeside(help_, dialog);
+    help_->setAttribute(Qt::WA_ShowWithoutActivating, fromDialog);
     help_->show();
     help_->raise();
-    help_->activateWindow();
+    if (!fromDialog) help_->activateWindow();
     return true;
 }
 

@@ -70,9 +70,11 @@ void TSBBar::SetItemText(int boxIndex, int item, const QString& text) {
     if (b && b->SetItemText(item, text)) update(itemRect(boxIndex, item));
 }
 
-void TSBBar::WidenItemFor(int boxIndex, int item, const QString& text) {
+void TSBBar::FitCountItem(int boxIndex, int item, const QString& text) {
     TSBBox* b = box(boxIndex);
-    if (b && b->WidenItem(item, fontMetrics().horizontalAdvance(text))) {
+    const QFontMetrics metrics = fontMetrics();
+    if (b && b->FitCountItem(item, metrics.horizontalAdvance(text),
+                             metrics.horizontalAdvance(QLatin1Char(' ')))) {
         layoutBoxes();
         update();
     }

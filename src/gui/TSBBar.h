@@ -24,9 +24,9 @@ public:
     // Repaints the item only when its text changed.
     void SetItemText(int box, int item, const QString& text);
 
-    // Widens the item to hold text in full; the boxes to its right move along. Items never
-    // narrow again, so nothing jumps about as the texts change.
-    void WidenItemFor(int box, int item, const QString& text);
+    // Fits a count item to text: wide enough for it in full after a blank, and back to its
+    // sample's width when it fits there; the boxes to its right move along.
+    void FitCountItem(int box, int item, const QString& text);
 
     QString itemText(int box, int item) const;
     // The item's rectangle in the bar, as laid out now; empty for a missing item.

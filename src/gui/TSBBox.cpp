@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/ui/ItemWidths.h"
+
 namespace shelvo {
 
 TSBStatic* TSBBox::AddItem(int index, const QString& sample, int alignment, const QString& initial,
@@ -21,9 +23,11 @@ TSBStatic* TSBBox::AddItem(int index, const QString& sample, int alignment, cons
     return Items[index].get();
 }
 
-bool TSBBox::WidenItem(int index, int newWidth) {
+bool TSBBox::FitCountItem(int index, int textWidth, int gapWidth) {
     TSBStatic* it = item(index);
-    if (!it || newWidth <= it->width) return false;
+    if (!it) return false;
+    const int newWidth = CountItemWidth(it->sampleWidth, textWidth, gapWidth);
+    if (newWidth == it->width) return false;
     width += newWidth - it->width;
     it->width = newWidth;
     return true;

@@ -23,8 +23,9 @@ public:
                        const QFontMetrics& metrics);
     // True when the item's text changed (and so needs repainting).
     bool SetItemText(int index, const QString& text);
-    // Makes the item (and the box) at least width wide; true when it grew.
-    bool WidenItem(int index, int width);
+    // Gives the item (and the box) the width a count of textWidth needs after a gap of
+    // gapWidth, never less than its sample; true when the width changed.
+    bool FitCountItem(int index, int textWidth, int gapWidth);
     int GetWidth() const { return width; }
     TSBStatic* item(int index) const;
 

@@ -7,6 +7,7 @@ TSBStatic::TSBStatic(const QString& sample, int alignment, const QString& initia
     : text_(initial), alignment_(alignment) {
     width = metrics.horizontalAdvance(sample);
     height = metrics.height();
+    sampleWidth = width;
     shownWidth = width;
 }
 

@@ -20,8 +20,9 @@ public:
     const QString& text() const { return text_; }
     int alignment() const { return alignment_; }
 
-    // Extent of the sample text.
+    // The width taken now: the extent of the sample text, or more while a count needs it.
     int width = 0;
+    int sampleWidth = 0;
     int height = 0;
     // Place within the box and the width left to it there (cut at the box's margin).
     int x = 0;

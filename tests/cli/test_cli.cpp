@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -288,6 +289,11 @@ TEST_F(CliTest, FailuresGoToStandardErrorWithANonZeroStatus) {
 }
 
 TEST_F(CliTest, WithoutASectionFileNamesAreMissingButTheReadSucceeds) {
+    // The section file beside the catalog serves when the section directory has none.
+    CliRun beside;
+    ASSERT_EQ(beside.run({"info", catalog, "--tapcis", "--section-dir", dir.file("none")}), 0);
+    EXPECT_NE(beside.out.str().find("  2  Utilities  (5 entries)"), std::string::npos);
+    std::filesystem::remove(dir.file("ibmnet.sec"));
     ASSERT_EQ(cli.run({"info", catalog, "--tapcis", "--section-dir", dir.file("none")}), 0);
     EXPECT_NE(cli.out.str().find("  2  Section file missing  (5 entries)"), std::string::npos);
     CliRun json;

@@ -208,8 +208,109 @@ private slots:
         TWriteDLDialog d(nullptr, r, actions);
         QVERIFY(!child<QCheckBox>(d, "mslCheck")->isEnabled());
         QVERIFY(!child<QCheckBox>(d, "logoffCheck")->isEnabled());
-        QCOMPARE(TWriteDLDialog::columnSpacing(d.font()),
-                 11 * QFontMetrics(d.font()).horizontalAdvance(QLatin1Char('w')));
+    }
+
+    void configurationHelpStaysUsableWhileTheDialogWaits() {
+        // The main window behind the dialog, and a window of its own as the help window is.
+        QWidget main;
+        auto* behind = new QPushButton("behind", &main);
+        main.show();
+        QPushButton help("help window");
+        help.move(400, 0);
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        TSettings r;
+        FakeOpt actions;
+        actions.record = &r;
+        TOptDialog d(&main, r, actions);
+        d.move(0, 300);
+        d.setAttribute(Qt::WA_ShowModal, true);  // as exec() shows it
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        int helpClicks = 0, behindClicks = 0;
+        connect(&help, &QPushButton::clicked, [&] { ++helpClicks; });
+        connect(behind, &QPushButton::clicked, [&] { ++behindClicks; });
+        // Through the windows, as the window system delivers clicks, so modality applies.
+        QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {}, help.rect().center());
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, behind->geometry().center());
+        QCOMPARE(helpClicks, 1);    // the help window takes the mouse (scrolling, closing)
+        QCOMPARE(behindClicks, 0);  // the main window waits for the dialog
+
+        // Help leaves the keyboard in the dialog, and Enter is OK rather than Help again.
+        auto* helpButton = child<QPushButton>(d, "helpButton");
+        QVERIFY(!helpButton->autoDefault());
+        QTest::mouseClick(helpButton, Qt::LeftButton);
+        QCOMPARE(actions.helps, 1);
+        QVERIFY(d.isVisible());
+        QVERIFY(d.focusWidget() != helpButton);
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return);
+        QCOMPARE(actions.helps, 1);
+        QCOMPARE(actions.oks.size(), std::size_t(1));
+    }
+
+    void writeDLShowsNamesTimesRatesAndTheWholeScriptName() {
+        DownloadRecord r;
+        const QString longName =
+            "/home/someone/with/a/long/path/to/the/navigator/tapcis/store/"
+            "ibmnet.dow";
+        r.ScriptNameText = longName.toStdString();
+        // As wide a DOS name as there is, and a time of more than 99 minutes.
+        r.DownloadLines.lines = {"wwwwwwww.zip\t106:20\t9999999\t105810", "b.zip\t01:40\t96000\t1"};
+        r.RejectedLines.lines = {"c.zip\t00:01\t1000\t2"};
+        r.CostPerHourText = "12.50";
+        r.MinutesText = "107";
+        r.CostText = "22.29";
+        FakeWriteDL actions;
+        actions.record = &r;
+        for (const char* rate : {"300", "2400", "14400", "115200"}) {
+            r.CharPerSecText = rate;
+            TWriteDLDialog d(nullptr, r, actions);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            auto* rateLabel = child<QLabel>(d, "charPerSec");
+            QCOMPARE(rateLabel->text(), QString(rate));
+            QVERIFY2(rateLabel->width() >= rateLabel->fontMetrics().horizontalAdvance(rate), rate);
+            auto* frame = child<QWidget>(d, "estimateFrame");
+            QVERIFY2(frame->geometry().contains(rateLabel->geometry()), rate);
+            QVERIFY2(frame->geometry().contains(child<QLabel>(d, "costPerHour")->geometry()), rate);
+        }
+
+        TWriteDLDialog d(nullptr, r, actions);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* script = child<QLabel>(d, "scriptName");
+        QCOMPARE(script->toolTip(), longName);
+        QVERIFY(script->fontMetrics().horizontalAdvance(script->text()) <= script->width());
+        QVERIFY(script->text().startsWith("/home/"));
+        QVERIFY(script->text().endsWith("ibmnet.dow"));
+
+        for (const char* name : {"downloadList", "rejectList"}) {
+            auto* list = child<QListWidget>(d, name);
+            const QFontMetrics fm(list->font());
+            const int stop = TWriteDLDialog::columnStop(list);
+            const int visible = list->viewport()->width();
+            for (int i = 0; i < list->count(); ++i) {
+                const QStringList columns = list->item(i)->text().split('\t');
+                QVERIFY2(fm.horizontalAdvance(columns[0]) < stop, qPrintable(columns[0]));
+                QVERIFY2(2 + stop + fm.horizontalAdvance(columns[1]) <= visible,
+                         qPrintable(QString("%1 is under the scroll bar: stop %2, visible %3, "
+                                            "name %4, time %5")
+                                        .arg(columns[1])
+                                        .arg(stop)
+                                        .arg(visible)
+                                        .arg(fm.horizontalAdvance(columns[0]))
+                                        .arg(fm.horizontalAdvance(columns[1]))));
+                QVERIFY2(2 + 2 * stop >= visible, "the size column is in view");
+            }
+        }
+        // "Time" stands over its column.
+        auto* list = child<QListWidget>(d, "downloadList");
+        auto* heading = child<QLabel>(d, "timeHeading");
+        const int column = list->x() + list->frameWidth() + 2 + TWriteDLDialog::columnStop(list);
+        QVERIFY2(qAbs(heading->x() - column) <= 2,
+                 qPrintable(QString("heading at %1, column at %2").arg(heading->x()).arg(column)));
+        QCOMPARE(heading->text(), QString("Time"));
     }
 };
 

@@ -2,6 +2,7 @@
 // the two checks of "&Search" with their boxes and focus, Cancel, and "S&ave Default".
 #include <QCheckBox>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -48,6 +49,37 @@ private slots:
         logic.reset();
         host.reset();
         dir.reset();
+    }
+
+    void framesShowEveryEdgeAndTheirControlsStayInside() {
+        const QImage shot = dialog->grab().toImage();
+        const struct {
+            const char* frame;
+            int control;
+        } groups[] = {{"directionFrame", kIdFindUp},
+                      {"directionFrame", kIdFindDown},
+                      {"caseFrame", kIdFindCase},
+                      {"highlightFrame", kIdFindHighlight}};
+        for (const auto& g : groups) {
+            auto* frame = dialog->findChild<QFrame*>(g.frame);
+            QVERIFY2(frame, g.frame);
+            const QRect r = frame->geometry();
+            const QRgb left = shot.pixel(r.left(), r.center().y());
+            // The right edge carries the same dark line as the left one.
+            bool rightLine = false;
+            for (int x = r.right() - 2; x <= r.right(); ++x) {
+                rightLine = rightLine || shot.pixel(x, r.center().y()) == left;
+            }
+            QVERIFY2(rightLine, g.frame);
+            QVERIFY2(left != dialog->palette().color(QPalette::Window).rgb(), g.frame);
+            QWidget* control = dialog->control(g.control);
+            QVERIFY2(control->geometry().right() < r.right() - frame->frameWidth(),
+                     qPrintable(
+                         QString("%1 reaches the right edge of %2").arg(textOf(control), g.frame)));
+            QVERIFY2(control->width() >= control->sizeHint().width(),
+                     qPrintable(textOf(control) + " is cut"));
+        }
+        QVERIFY(dialog->control(kIdFindUp)->geometry().right() < dialog->control(kIdFindDown)->x());
     }
 
     void everyControlWithItsTextAndMnemonic() {

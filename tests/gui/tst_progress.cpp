@@ -1,6 +1,7 @@
 // The Qt host: the progress dialog, message boxes, the pump, help and the clipboard.
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -196,6 +197,40 @@ private slots:
         QCOMPARE(first->source().fragment(), QString("topic-277"));
         host->closeHelp();
         QVERIFY(!host->helpWindow());
+    }
+
+    // Help asked for from a waiting dialog: shown beside it, not over it, and not taking
+    // the keyboard from it.
+    void helpFromADialogOpensBesideItWithoutTheKeyboard() {
+        QDialog dialog;
+        dialog.resize(240, 280);
+        dialog.move(20, 40);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.setAttribute(Qt::WA_ShowModal, true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(QApplication::activeModalWidget(), &dialog);
+        QVERIFY(host->openHelp(276));
+        HelpWindow* frame = host->helpFrame();
+        QVERIFY(frame && frame->isVisible());
+        QVERIFY(frame->testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY2(!frame->frameGeometry().intersects(dialog.frameGeometry()),
+                 qPrintable(QString("the help covers the dialog: %1,%2 %3x%4 over %5,%6 %7x%8")
+                                .arg(frame->frameGeometry().x())
+                                .arg(frame->frameGeometry().y())
+                                .arg(frame->frameGeometry().width())
+                                .arg(frame->frameGeometry().height())
+                                .arg(dialog.frameGeometry().x())
+                                .arg(dialog.frameGeometry().y())
+                                .arg(dialog.frameGeometry().width())
+                                .arg(dialog.frameGeometry().height())));
+        host->closeHelp();
+
+        // Opened from the main window, it takes the keyboard as any window does.
+        dialog.close();
+        QVERIFY(host->openHelp(276));
+        QVERIFY(!host->helpFrame()->testAttribute(Qt::WA_ShowWithoutActivating));
+        host->closeHelp();
     }
 
     // Back and Forward go over the topics seen; Escape closes the window.

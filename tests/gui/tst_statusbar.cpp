@@ -171,6 +171,29 @@ private slots:
         }
     }
 
+    void countItemsKeepAGapAndNarrowBackWhenTheCountIsShortAgain() {
+        bar->AddBox(0);
+        bar->AddItem(0, 0, "Count:", 0, 0, QString());
+        bar->AddItem(0, 1, "0000", 2, 0, "0");
+        bar->AddBox(1);
+        bar->AddItem(1, 0, "Library:  ", 0, 0, QString());
+        const QRect sampleItem = bar->itemRect(0, 1);
+        const QRect nextBox = bar->boxRect(1);
+        const int blank = fm->horizontalAdvance(QLatin1Char(' '));
+        for (const QString& count : {QString("23509"), QString("105811"), QString("1234")}) {
+            bar->FitCountItem(0, 1, count);
+            bar->SetItemText(0, 1, count);
+            const QRect item = bar->itemRect(0, 1);
+            // Right-aligned: the room left of the digits is the gap after the colon.
+            QVERIFY2(item.width() - fm->horizontalAdvance(count) >= blank, qPrintable(count));
+            QCOMPARE(bar->boxRect(1).left(), bar->boxRect(0).right() + 1);
+        }
+        bar->FitCountItem(0, 1, "2");
+        bar->SetItemText(0, 1, "2");
+        QCOMPARE(bar->itemRect(0, 1), sampleItem);
+        QCOMPARE(bar->boxRect(1), nextBox);
+    }
+
 private:
     std::unique_ptr<TSBBar> bar;
     std::unique_ptr<QFontMetrics> fm;

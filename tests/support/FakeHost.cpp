@@ -56,7 +56,7 @@ int FakeHost::messageBox(const std::string& text, const std::string& caption, Ms
     } else {
         answer = buttons == MsgButtons::Ok ? kIdOk : kIdCancel;
     }
-    boxes.push_back({text, caption, buttons, icon, answer});
+    boxes.push_back({text, caption, buttons, icon, answer, progressOpen()});
     return answer;
 }
 

@@ -20,6 +20,8 @@ public:
         MsgButtons buttons;
         MsgIcon icon;
         int answer;
+        // Whether a progress dialog stood open behind the box.
+        bool overProgress = false;
     };
     struct Progress {
         std::string caption;

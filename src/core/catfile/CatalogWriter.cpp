@@ -80,19 +80,26 @@ private:
     std::string block_;
 };
 
+enum class BeforeWriting { Write, Declined, Refused };
+
+// The checks of a save back to the current file. They come before the progress dialog: a
+// question asked with "-- Writing --" and its Cancel button already open reads as if the
+// write had begun.
+BeforeWriting checkCurrentFile(WriterEnv& env, const std::string& target) {
+    if (!isCurrentFile(env.fs, target, env.currentFile)) return BeforeWriting::Write;
+    if (env.fs.writable(env.currentFile) != 0 || !env.fs.exists(env.currentFile)) {
+        env.messages.ReportMessage(kDosAccessDenied, env.currentFile);
+        return BeforeWriting::Refused;
+    }
+    if (env.deleteCount == 0 && env.suspectedCorruption == 0) {
+        env.messages.ReportMessage(kMsgFileUnchanged, target);
+        if (env.messages.LastAnswer == kAnswerNo) return BeforeWriting::Declined;
+    }
+    return BeforeWriting::Write;
+}
+
 bool writeThrough(Catalog& catalog, WriterEnv& env, ProgressDialog& progress,
                   const std::string& target) {
-    if (isCurrentFile(env.fs, target, env.currentFile)) {
-        if (env.fs.writable(env.currentFile) != 0 || !env.fs.exists(env.currentFile)) {
-            env.messages.ReportMessage(kDosAccessDenied, env.currentFile);
-            return false;
-        }
-        if (env.deleteCount == 0 && env.suspectedCorruption == 0) {
-            env.messages.ReportMessage(kMsgFileUnchanged, target);
-            if (env.messages.LastAnswer == kAnswerNo) return true;
-        }
-    }
-
     SafeSave file(env.fs, env.messages, env.retainBackups);
     if (!file.PrepareSafeSave(target, extensionOf(env.currentFile))) return false;
     // As the program always has: the directory of the file being written becomes current.
@@ -118,6 +125,14 @@ bool writeThrough(Catalog& catalog, WriterEnv& env, ProgressDialog& progress,
 }  // namespace
 
 bool WriteCatalog(Catalog& catalog, WriterEnv& env, const std::string& target) {
+    switch (checkCurrentFile(env, target)) {
+        case BeforeWriting::Declined:
+            return true;
+        case BeforeWriting::Refused:
+            return false;
+        case BeforeWriting::Write:
+            break;
+    }
     std::unique_ptr<ProgressDialog> progress =
         OpenProgress(env.host, env.messages, kWritingCaption);
     if (!progress) return false;

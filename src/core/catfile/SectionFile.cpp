@@ -65,15 +65,29 @@ bool readSmallFile(FileSystem& fs, const std::string& path, char* buffer, std::s
 
 }  // namespace
 
+namespace {
+
+std::string findIn(FileSystem& fs, const std::string& dir, const std::string& name) {
+    const std::string found = fs.findNoCase(dir, name);
+    if (found.empty()) return {};
+    if (dir.empty()) return found;
+    const char lastChar = dir.back();
+    return lastChar == '/' || lastChar == '\\' ? dir + found : dir + "/" + found;
+}
+
+}  // namespace
+
 std::string FindSectionFile(FileSystem& fs, const std::string& sectionDir,
                             const std::string& catalogFileName) {
-    std::string base = catalogFileName.substr(FileNamePart(catalogFileName));
+    const std::size_t namePos = FileNamePart(catalogFileName);
+    std::string base = catalogFileName.substr(namePos);
     base = base.substr(0, base.find('.')) + ".sec";
-    const std::string found = fs.findNoCase(sectionDir, base);
-    if (found.empty()) return {};
-    if (sectionDir.empty()) return found;
-    const char lastChar = sectionDir.back();
-    return lastChar == '/' || lastChar == '\\' ? sectionDir + found : sectionDir + "/" + found;
+    std::string found = findIn(fs, sectionDir, base);
+    if (!found.empty() || namePos == 0) return found;
+    // A catalog copied out of a navigator's tree usually travels with its section file, and
+    // a person who never configured the section directory still expects its library names.
+    const std::string besideCatalog = catalogFileName.substr(0, namePos);
+    return findIn(fs, besideCatalog, base);
 }
 
 bool ReadSectionFile(TLibObjArray& libraries, FileSystem& fs, MessageReporter& messages,

@@ -14,7 +14,9 @@ inline constexpr std::size_t kMaxSectionFileSize = 2000;
 inline constexpr int kMaxLibraryNumber = 32767;
 
 // The path of the catalog's section file: sectionDir, then the catalog's file name up to its
-// first "." with ".sec" added, looked up without regard to case. Empty when there is none.
+// first "." with ".sec" added, looked up without regard to case; when sectionDir has none,
+// the same name in the catalog's own directory. The configured directory wins when both hold
+// one. Empty when there is none.
 std::string FindSectionFile(FileSystem& fs, const std::string& sectionDir,
                             const std::string& catalogFileName);
 

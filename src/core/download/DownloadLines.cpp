@@ -188,6 +188,12 @@ std::string RequestFileNameFor(FileSystem& fs, const std::string& catalogDir,
                                const std::string& currentFile) {
     std::string base;
     BaseName(currentFile, base);
+    // Without the configured directory the request could not be written at all; beside the
+    // catalog is where a person who never configured one looks for it.
+    if (catalogDir.empty() || !fs.isDirectory(catalogDir)) {
+        const std::size_t namePos = FileNamePart(currentFile);
+        if (namePos > 0) return nameInDir(fs, currentFile.substr(0, namePos), base + ".dow");
+    }
     return nameInDir(fs, catalogDir, base + ".dow");
 }
 

@@ -74,8 +74,8 @@ Estimate ComputeEstimate(std::int64_t totalBytes, std::int32_t rate,
 std::int64_t TotalBytes(const std::vector<std::string>& lines);
 
 // The request file of a catalog: the catalog directory and the catalog's base name with
-// ".dow". A file of that name in another case (IBMNET.DOW beside ibmnet.cat) is the one
-// meant.
+// ".dow"; when the catalog directory does not exist, the catalog's own directory. A file of
+// that name in another case (IBMNET.DOW beside ibmnet.cat) is the one meant.
 std::string RequestFileNameFor(FileSystem& fs, const std::string& catalogDir,
                                const std::string& currentFile);
 // The MSL script of a catalog: the TapCIS directory and the catalog's base name with ".scr",

@@ -1,6 +1,7 @@
 #include "mainwin/ConfigureOptions.h"
 
 #include "download/DownloadLines.h"
+#include "shell/platform/Paths.h"
 #include "shell/text/MessageCodes.h"
 
 namespace shelvo {
@@ -21,6 +22,13 @@ ConfigureOptions::ConfigureOptions(TSettings& edited, Settings& settings, Downlo
       host_(host) {}
 
 int ConfigureOptions::Ok() {
+    // "~" is typed here as in the file dialogs; the settings keep the expanded path, since
+    // nothing else that reads them knows the home directory's shorthand.
+    const std::string home = fs_.homeDirectory();
+    for (std::string* dir : {&edited_.CatalogDir, &edited_.SectionDir}) {
+        const std::string expanded = ExpandHome(*dir, home);
+        if (!expanded.empty()) *dir = expanded;
+    }
     // Only a directory will do: a file of that name can neither be made current nor hold
     // the catalogs, and an empty text names nothing.
     if (edited_.CatalogDir.empty() || !fs_.isDirectory(edited_.CatalogDir)) {

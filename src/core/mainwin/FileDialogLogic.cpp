@@ -27,12 +27,9 @@ FileOkResult ResolveFileText(const std::string& typed, const std::string& curren
                              const std::string& currentMask, FileSystem& fs) {
     FileOkResult result;
     if (typed.empty() || typed.find('\0') != std::string::npos) return result;
-    std::string full = AbsolutePath(typed, currentDir);
-    if (typed == "~" || typed.starts_with("~/")) {
-        const std::string home = fs.homeDirectory();
-        if (home.empty() || home.front() != '/') return result;
-        full = home + typed.substr(1);
-    }
+    const std::string expanded = ExpandHome(typed, fs.homeDirectory());
+    if (expanded.empty()) return result;
+    std::string full = AbsolutePath(expanded, currentDir);
 
     if (full.back() == '/') {
         std::string dir = normal(full);

@@ -25,6 +25,9 @@ TOptDialog::TOptDialog(QWidget* parent, TSettings& record, OptDialogActions& act
     : QDialog(parent), record_(record), actions_(actions) {
     setObjectName(QStringLiteral("optDialog"));
     setWindowTitle(QStringLiteral("-- Configuration --"));
+    // Modal to the main window only: the help window that Help opens is a window of its own
+    // and must stay readable, scrollable and closable while this dialog waits.
+    setWindowModality(Qt::WindowModal);
     const DialogUnits du(font());
     setFixedSize(du.size(kWidth, kHeight));
 
@@ -78,7 +81,15 @@ TOptDialog::TOptDialog(QWidget* parent, TSettings& record, OptDialogActions& act
     QPushButton* help = button(tr("Help"), 136, "helpButton");
     connect(ok, &QPushButton::clicked, this, &TOptDialog::okPressed);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { actions_.Help(); });
+    // Help leaves the keyboard with the dialog: a click does not move the focus to the
+    // button, and Enter afterwards is OK, not another Help.
+    help->setAutoDefault(false);
+    help->setFocusPolicy(Qt::TabFocus);
+    connect(help, &QPushButton::clicked, this, [this, help, ok] {
+        actions_.Help();
+        activateWindow();
+        if (!focusWidget() || focusWidget() == help) ok->setFocus();
+    });
 
     // Set up: the controls take their values from the record.
     tapcis_->setChecked(record_.TapCIS == 1);

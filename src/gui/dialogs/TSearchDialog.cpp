@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "QtText.h"
 #include "dialogs/DialogUnits.h"
@@ -21,13 +22,25 @@ W* place(W* widget, const DialogUnits& du, int x, int y, int w, int h, int id) {
     return widget;
 }
 
-// The recessed frames around the groups; they only draw.
-void frame(QWidget* parent, const DialogUnits& du, int x, int y, int w, int h) {
+// The recessed frames around the groups; they only draw. An etched box rather than a sunken
+// panel: a panel's right and bottom edges are in the light colour, which vanishes against
+// the dialog's face.
+QFrame* frame(QWidget* parent, const DialogUnits& du, int x, int y, int w, int h,
+              const char* name) {
     auto* f = new QFrame(parent);
-    f->setFrameShape(QFrame::Panel);
+    f->setObjectName(QLatin1String(name));
+    f->setFrameShape(QFrame::Box);
     f->setFrameShadow(QFrame::Sunken);
     f->setGeometry(du.rect(x, y, w, h));
     f->lower();
+    return f;
+}
+
+// Keeps a control clear of its frame's right edge, taking no more room than its text needs.
+void fitInside(QWidget* control, const QFrame* frame) {
+    const int right = frame->geometry().right() - frame->frameWidth() - 2;
+    const int width = std::min(control->sizeHint().width(), right - control->x() + 1);
+    control->resize(std::max(1, width), control->height());
 }
 
 QLabel* label(QWidget* parent, const DialogUnits& du, const QString& text, int x, int y, int w,
@@ -46,11 +59,11 @@ TSearchDialog::TSearchDialog(QWidget* parent, FindDialogActions& logic)
     setWindowTitle(QStringLiteral("Find"));
     const DialogUnits du(font());
 
-    frame(this, du, 47, 3, 91, 16);   // around the edit
-    frame(this, du, 4, 23, 62, 82);   // "Search What"
-    frame(this, du, 69, 23, 70, 27);  // direction
-    frame(this, du, 69, 50, 70, 14);  // match case
-    frame(this, du, 69, 65, 70, 14);  // highlight
+    frame(this, du, 47, 3, 91, 16, "editFrame");
+    frame(this, du, 4, 23, 62, 82, "searchWhatFrame");
+    QFrame* direction = frame(this, du, 69, 23, 70, 27, "directionFrame");
+    QFrame* matchCase = frame(this, du, 69, 50, 70, 14, "caseFrame");
+    QFrame* highlight = frame(this, du, 69, 65, 70, 14, "highlightFrame");
 
     edit_ = place(new QLineEdit(this), du, 50, 5, 85, 12, kIdFindString);
     edit_->setMaxLength(static_cast<int>(SearchSettings::kMaxSearchString));
@@ -73,6 +86,12 @@ TSearchDialog::TSearchDialog(QWidget* parent, FindDialogActions& logic)
         place(new QCheckBox(QStringLiteral("&Match Case"), this), du, 74, 52, 59, 10, kIdFindCase);
     highlight_ = place(new QCheckBox(QStringLiteral("&Highlight Hits"), this), du, 74, 67, 60, 10,
                        kIdFindHighlight);
+    // "Down" sits where "Up" ends, and all three stay clear of their frames' right edges.
+    up_->resize(std::min(up_->width(), up_->sizeHint().width()), up_->height());
+    down_->move(std::min(down_->x(), up_->geometry().right() + du.x(4)), down_->y());
+    fitInside(down_, direction);
+    fitInside(case_, matchCase);
+    fitInside(highlight_, highlight);
     search_ = place(new QPushButton(QStringLiteral("&Search"), this), du, 147, 5, 32, 14, 1);
     search_->setDefault(true);
     cancel_ = place(new QPushButton(QStringLiteral("Cancel"), this), du, 147, 24, 32, 20, 2);

@@ -7,10 +7,12 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "DialogUnits.h"
 #include "QtText.h"
+#include "shell/ui/ItemWidths.h"
 
 namespace shelvo {
 
@@ -18,7 +20,10 @@ namespace {
 
 constexpr int kWidth = 218;
 constexpr int kHeight = 145;
-constexpr int kTabWidths = 11;
+// Room left of the first column inside a list line.
+constexpr int kLineMargin = 2;
+// The list property that holds its column stop in pixels.
+constexpr const char* kColumnStop = "columnStop";
 
 // Paints a list line's tab-separated columns at multiples of the column spacing, as a list
 // box that expands tabs does.
@@ -36,9 +41,9 @@ public:
         const bool selected = opt.state & QStyle::State_Selected;
         painter->save();
         painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const int spacing = TWriteDLDialog::columnSpacing(opt.font);
+        const int spacing = std::max(1, opt.widget ? opt.widget->property(kColumnStop).toInt() : 1);
         const QStringList columns = text.split(QLatin1Char('\t'));
-        const int margin = 2;
+        const int margin = kLineMargin;
         int x = opt.rect.left() + margin;
         for (const QString& column : columns) {
             QRect r(x, opt.rect.top(), opt.rect.right() - x, opt.rect.height());
@@ -81,8 +86,75 @@ void takeSelection(QListWidget* list, ListLines& lines) {
 
 }  // namespace
 
-int TWriteDLDialog::columnSpacing(const QFont& font) {
-    return std::max(1, kTabWidths * QFontMetrics(font).horizontalAdvance(QLatin1Char('w')));
+// The widest text of a column over the lines of a list.
+static int widestColumn(const QListWidget* list, int column, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text().section(QLatin1Char('\t'), column, column);
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    return widest;
+}
+
+int TWriteDLDialog::columnStop(const QListWidget* list) {
+    return list->property(kColumnStop).toInt();
+}
+
+void TWriteDLDialog::placeColumns() {
+    // One stop for both lists, so a line keeps its look when it moves across.
+    const QFontMetrics metrics(download_->font());
+    const int gap = metrics.horizontalAdvance(QLatin1Char(' '));
+    const int time =
+        std::max({metrics.horizontalAdvance(QStringLiteral("00:00")),
+                  widestColumn(download_, 1, metrics), widestColumn(rejected_, 1, metrics)}) +
+        gap;
+    const int names =
+        std::max(widestColumn(download_, 0, metrics), widestColumn(rejected_, 0, metrics));
+    // The lists as laid out in dialog units, and wider when a name and its time need it.
+    const int baseList = widening_[1].base.width();
+    const int chrome = 2 * download_->frameWidth() +
+                       download_->verticalScrollBar()->sizeHint().width() + 2 * kLineMargin;
+    const int extra = std::max(0, names + gap + time - (baseList - chrome));
+    for (const Widening& w : widening_) {
+        w.widget->setGeometry(w.base.x() + w.shifts * extra, w.base.y(),
+                              w.base.width() + w.grows * extra, w.base.height());
+    }
+    setFixedSize(baseSize_.width() + 2 * extra, baseSize_.height());
+    const int visible = baseList + extra - chrome;
+    const int stop = DownloadTimeColumn(visible, time, names, gap);
+    for (QListWidget* list : {download_, rejected_}) {
+        list->setProperty(kColumnStop, stop);
+        list->viewport()->update();
+    }
+    timeHeading_->adjustSize();
+    timeHeading_->move(download_->x() + download_->frameWidth() + kLineMargin + stop,
+                       timeHeading_->y());
+}
+
+void TWriteDLDialog::placeRates() {
+    // The rate texts are as long as what was typed in Configure; the row flows from the
+    // frame's left edge so none is cut, and the frame grows when the row needs it.
+    const DialogUnits du(font());
+    const QFontMetrics metrics(font());
+    int x = estimateFrame_->x() + du.x(3);
+    for (QLabel* label : {charPerSec_, cps_, dollar_, costPerHour_, perHour_}) {
+        const int w = metrics.horizontalAdvance(label->text()) + 2;
+        label->setGeometry(x, label->y(), w, label->height());
+        x +=
+            w + (label == charPerSec_ || label == cps_ ? metrics.horizontalAdvance(QLatin1Char(' '))
+                                                       : 0);
+    }
+    const int needed = x + du.x(3) - estimateFrame_->x();
+    estimateFrame_->resize(std::max(du.x(72), needed), estimateFrame_->height());
+}
+
+void TWriteDLDialog::showScriptName() {
+    // The whole name is what OK writes: elided in the middle when it must be, and whole in
+    // the tool tip.
+    const QString name = fromPathText(record_.ScriptNameText);
+    scriptName_->setToolTip(name);
+    scriptName_->setText(
+        scriptName_->fontMetrics().elidedText(name, Qt::ElideMiddle, scriptName_->width()));
 }
 
 TWriteDLDialog::TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLActions& actions)
@@ -90,9 +162,11 @@ TWriteDLDialog::TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLA
     setObjectName(QStringLiteral("writeDLDialog"));
     setWindowTitle(tr("Download File Selections"));
     const DialogUnits du(font());
-    setFixedSize(du.size(kWidth, kHeight));
+    baseSize_ = du.size(kWidth, kHeight);
+    setFixedSize(baseSize_);
 
-    auto frame = [&](const QString& title, int l, int t, int w, int h, const char* name) {
+    auto frame = [&](const QString& title, int l, int t, int w, int h,
+                     const char* name) -> QWidget* {
         QWidget* f;
         if (title.isEmpty()) {
             auto* plain = new QFrame(this);
@@ -105,6 +179,7 @@ TWriteDLDialog::TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLA
         f->setObjectName(QLatin1String(name));
         f->setGeometry(du.rect(l, t, w, h));
         f->lower();
+        return f;
     };
     auto text = [&](int l, int t, int w, const char* name, Qt::Alignment align) {
         auto* label = new QLabel(this);
@@ -117,13 +192,16 @@ TWriteDLDialog::TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLA
     auto fixed = [&](const QString& s, int l, int t, int w) {
         auto* label = new QLabel(s, this);
         label->setGeometry(du.rect(l, t, w, 9));
+        return label;
     };
 
     frame(tr("DL Script"), 18, 5, 182, 21, "scriptFrame");
-    frame(QStringLiteral("File                  Time   "), 6, 30, 90, 60, "downloadFrame");
-    frame(tr("Reject Download"), 122, 30, 90, 60, "rejectFrame");
-    frame(QString(), 99, 51, 20, 27, "arrowFrame");
-    frame(QString(), 86, 99, 72, 37, "estimateFrame");
+    // The heading names the two columns a person reads; "Time" is placed over its column
+    // once the column's place is known.
+    QWidget* downloadFrame = frame(tr("File"), 6, 30, 90, 60, "downloadFrame");
+    QWidget* rejectFrame = frame(tr("Reject Download"), 122, 30, 90, 60, "rejectFrame");
+    QWidget* arrowFrame = frame(QString(), 99, 51, 20, 27, "arrowFrame");
+    estimateFrame_ = frame(QString(), 86, 99, 72, 37, "estimateFrame");
     frame(QString(), 15, 105, 58, 24, "optionsFrame");
 
     download_ = makeList(this, "downloadList", du.rect(8, 40, 86, 51));
@@ -135,6 +213,18 @@ TWriteDLDialog::TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLA
     auto* toDownload = new QPushButton(QStringLiteral("<--"), this);
     toDownload->setObjectName(QStringLiteral("restoreButton"));
     toDownload->setGeometry(du.rect(100, 66, 18, 10));
+    // What widens when the widest name and time need more room: the download side grows,
+    // everything to its right moves along, the reject side grows alike.
+    for (QWidget* w : {downloadFrame, static_cast<QWidget*>(download_)}) {
+        widening_.push_back({w, w->geometry(), 1, 0});
+    }
+    for (QWidget* w :
+         {arrowFrame, static_cast<QWidget*>(toReject), static_cast<QWidget*>(toDownload)}) {
+        widening_.push_back({w, w->geometry(), 0, 1});
+    }
+    for (QWidget* w : {rejectFrame, static_cast<QWidget*>(rejected_)}) {
+        widening_.push_back({w, w->geometry(), 1, 1});
+    }
 
     msl_ = new QCheckBox(tr("&MSL Format"), this);
     msl_->setObjectName(QStringLiteral("mslCheck"));
@@ -151,14 +241,20 @@ TWriteDLDialog::TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLA
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setGeometry(du.rect(171, 119, 32, 20));
 
-    scriptName_ = text(38, 16, 139, "scriptName", Qt::AlignLeft);
+    // As wide as the frame allows, so that a long path needs eliding only when it must.
+    scriptName_ = text(22, 15, 174, "scriptName", Qt::AlignLeft);
     charPerSec_ = text(89, 101, 16, "charPerSec", Qt::AlignRight);
     costPerHour_ = text(125, 101, 19, "costPerHour", Qt::AlignRight);
     minutes_ = text(118, 113, 20, "minutes", Qt::AlignLeft);
     cost_ = text(123, 123, 32, "cost", Qt::AlignLeft);
-    fixed(QStringLiteral("cps"), 107, 101, 14);
-    fixed(QStringLiteral("$"), 121, 101, 4);
-    fixed(QStringLiteral("/hr"), 145, 101, 12);
+    cps_ = fixed(QStringLiteral("cps"), 107, 101, 14);
+    dollar_ = fixed(QStringLiteral("$"), 121, 101, 4);
+    perHour_ = fixed(QStringLiteral("/hr"), 145, 101, 12);
+    timeHeading_ = new QLabel(tr("Time"), this);
+    timeHeading_->setObjectName(QStringLiteral("timeHeading"));
+    // Over the frame's top line, as the frame's own title is.
+    timeHeading_->setAutoFillBackground(true);
+    timeHeading_->move(0, downloadFrame->y());
     fixed(tr("Time:"), 97, 113, 20);
     fixed(tr("min."), 140, 113, 16);
     fixed(tr("Cost:"), 97, 123, 20);
@@ -195,11 +291,13 @@ void TWriteDLDialog::exchangeFromControls() {
 }
 
 void TWriteDLDialog::exchangeToControls() {
-    scriptName_->setText(fromPathText(record_.ScriptNameText));
+    showScriptName();
     showLines(download_, record_.DownloadLines);
     showLines(rejected_, record_.RejectedLines);
+    placeColumns();
     charPerSec_->setText(fromProgramText(record_.CharPerSecText));
     costPerHour_->setText(fromProgramText(record_.CostPerHourText));
+    placeRates();
     minutes_->setText(fromProgramText(record_.MinutesText));
     cost_->setText(fromProgramText(record_.CostText));
     msl_->setChecked(record_.MslFormat == 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <vector>
 
 #include "shell/ui/Dialogs.h"
 
@@ -21,8 +22,9 @@ public:
 
     TWriteDLDialog(QWidget* parent, DownloadRecord& record, WriteDLActions& actions);
 
-    // The spacing of the list columns: eleven widths of "w" in the list's font.
-    static int columnSpacing(const QFont& font);
+    // Where a list's second column (the time) starts, in pixels from its text's left edge;
+    // later columns follow at multiples of it.
+    static int columnStop(const QListWidget* list);
 
     // The lists' selections and the boxes' ticks into the record, and the record out to the
     // controls.
@@ -31,6 +33,9 @@ public:
 
 private:
     void okPressed();
+    void placeColumns();
+    void placeRates();
+    void showScriptName();
 
     DownloadRecord& record_;
     WriteDLActions& actions_;
@@ -43,6 +48,21 @@ private:
     QLabel* costPerHour_;
     QLabel* minutes_;
     QLabel* cost_;
+    QLabel* cps_;
+    QLabel* dollar_;
+    QLabel* perHour_;
+    QLabel* timeHeading_;
+    QWidget* estimateFrame_;
+    // A widget of the list row with its place in dialog units; grows: it widens by the
+    // extra width, shifts: it moves right by it.
+    struct Widening {
+        QWidget* widget;
+        QRect base;
+        int grows;
+        int shifts;
+    };
+    std::vector<Widening> widening_;
+    QSize baseSize_;
 };
 
 }  // namespace shelvo

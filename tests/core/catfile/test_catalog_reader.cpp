@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ TEST_F(ReaderTest, ProgressDialogShowsTheReadingSteps) {
     EXPECT_TRUE(p.closed);
     EXPECT_FALSE(p.cancelDisabled);
 
+    // Neither in the section directory nor beside the catalog.
+    std::filesystem::remove(dir.file("twocaps.sec"));
     ReadRun without;
     ASSERT_TRUE(without.read(cat, true, dir.path() + "/none"));
     EXPECT_EQ(

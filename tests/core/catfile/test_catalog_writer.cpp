@@ -180,6 +180,20 @@ TEST(CatalogWriter, UnchangedFileAsksAndNoWritesNothingButSucceeds) {
     EXPECT_EQ(readFile(s.current), kThree);
 }
 
+TEST(CatalogWriter, UnchangedFileIsAskedAboutBeforeTheProgressDialogOpens) {
+    for (int answer : {kIdNo, kIdYes}) {
+        Save s;
+        s.load("a.cat", kThree);
+        const std::size_t before = s.host.progresses.size();
+        s.host.answerNext(answer);
+        EXPECT_TRUE(s.save(s.current));
+        ASSERT_EQ(s.host.boxes.size(), 1u);
+        EXPECT_FALSE(s.host.boxes[0].overProgress) << "answer " << answer;
+        EXPECT_EQ(s.host.progresses.size() - before, answer == kIdYes ? 1u : 0u)
+            << "only a write opens \"-- Writing --\"";
+    }
+}
+
 TEST(CatalogWriter, UnchangedFileAnsweredYesIsWritten) {
     Save s;
     s.load("a.cat", kThree);

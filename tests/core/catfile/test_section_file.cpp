@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,40 @@ TEST_F(SectionFileTest, FileIsFoundWithoutRegardToCaseFromTheNameUpToItsFirstDot
     EXPECT_EQ(names(libs), (std::vector<std::string>{"2=Dotted"}));
     EXPECT_EQ(FindSectionFile(realFileSystem(), dir.path(), "x/IbmNet.Cat"),
               dir.file("IBMNET.SEC"));
+}
+
+TEST_F(SectionFileTest, FileBesideTheCatalogServesWhenTheSectionDirectoryHasNone) {
+    TempDir store;
+    const std::string catalog = store.file("ibmnet.cat");
+    struct Case {
+        const char* what;
+        bool inSectionDir;
+        bool besideCatalog;
+        const char* expected;  // the library name read, or "" for none
+    };
+    const Case cases[] = {
+        {"only the configured directory", true, false, "Configured"},
+        {"only beside the catalog", false, true, "Beside"},
+        {"both: the configured one wins", true, true, "Configured"},
+        {"neither", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.file("ibmnet.sec"));
+        std::filesystem::remove(store.file("IBMNET.SEC"));
+        if (c.inSectionDir) dir.write("ibmnet.sec", "Libraries Available:\r\n1 Configured\r\n");
+        if (c.besideCatalog) store.write("IBMNET.SEC", "Libraries Available:\r\n1 Beside\r\n");
+        libs.flush();
+        const bool read = ReadSectionFile(libs, realFileSystem(), messages, dir.path(), catalog);
+        EXPECT_EQ(read, *c.expected != '\0') << c.what;
+        if (*c.expected) {
+            EXPECT_EQ(names(libs), (std::vector<std::string>{std::string("1=") + c.expected}))
+                << c.what;
+        }
+    }
+    // A missing section directory is no obstacle either.
+    store.write("IBMNET.SEC", "Libraries Available:\r\n1 Beside\r\n");
+    EXPECT_EQ(FindSectionFile(realFileSystem(), dir.path() + "/missing", catalog),
+              store.file("IBMNET.SEC"));
 }
 
 TEST_F(SectionFileTest, MissingOrUnreadableFileGivesNone) {

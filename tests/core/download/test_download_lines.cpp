@@ -144,6 +144,25 @@ TEST(FileNamesTest, RequestAndScriptNames) {
     EXPECT_EQ(ScriptFileNameFor("/TAPCIS/Dir", "/x/IBMNET.CAT"), "/TAPCIS/Dir/ibmnet.scr");
 }
 
+TEST(FileNamesTest, RequestFileGoesBesideTheCatalogWhenTheCatalogDirectoryIsMissing) {
+    TempDir configured;
+    TempDir store;
+    FileSystem& fs = realFileSystem();
+    const std::string catalog = store.file("ibmnet.cat");
+    EXPECT_EQ(RequestFileNameFor(fs, configured.path(), catalog), configured.file("ibmnet.dow"))
+        << "an existing catalog directory keeps the request";
+    EXPECT_EQ(RequestFileNameFor(fs, configured.path() + "/missing", catalog),
+              store.file("ibmnet.dow"));
+    EXPECT_EQ(RequestFileNameFor(fs, "", catalog), store.file("ibmnet.dow"));
+    store.write("IBMNET.DOW", "old");
+    EXPECT_EQ(RequestFileNameFor(fs, configured.path() + "/missing", catalog),
+              store.file("IBMNET.DOW"));
+    // A file where the directory should be is no directory.
+    configured.write("notadir", "x");
+    EXPECT_EQ(RequestFileNameFor(fs, configured.file("notadir"), catalog),
+              store.file("IBMNET.DOW"));
+}
+
 TEST(DownloadDirectoryTest, FifteenthLineOfParamsCis) {
     TempDir dir;
     FileSystem& fs = realFileSystem();

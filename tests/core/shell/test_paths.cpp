@@ -69,6 +69,29 @@ TEST(Paths, MixedSeparatorsCountAlike) {
     EXPECT_EQ(DirectoryPart("/home/u\\store/ibmnet.cat"), "/home/u\\store");
 }
 
+TEST(Paths, ExpandHomeTakesTildeAloneOrBeforeASlash) {
+    struct Case {
+        const char* typed;
+        const char* home;
+        const char* expanded;
+    };
+    const Case cases[] = {
+        {"~", "/home/u", "/home/u"},
+        {"~/tapcis/store", "/home/u", "/home/u/tapcis/store"},
+        {"~/", "/home/u", "/home/u/"},
+        {"~user/x", "/home/u", "~user/x"},  // another user's home is not looked up
+        {"a/~/b", "/home/u", "a/~/b"},
+        {"/abs/~", "/home/u", "/abs/~"},
+        {"", "/home/u", ""},
+        {"~/x", "", ""},          // no home: nothing to mistake for it
+        {"~/x", "relative", ""},  // nor a relative one
+        {"plain", "", "plain"},   // a text without "~" needs no home
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExpandHome(c.typed, c.home), c.expanded) << c.typed << " home " << c.home;
+    }
+}
+
 TEST(Paths, AbsolutePathJoinsAndResolvesLexically) {
     struct Case {
         const char* path;

@@ -81,4 +81,10 @@ void ReportMissingFile(FileSystem& fs, MessageReporter& reporter, const std::str
     reporter.ReportMessage(code != 0 ? code : 2, path);
 }
 
+std::string ExpandHome(const std::string& typed, const std::string& home) {
+    if (typed != "~" && !typed.starts_with("~/")) return typed;
+    if (home.empty() || home.front() != '/') return {};
+    return home + typed.substr(1);
+}
+
 }  // namespace shelvo

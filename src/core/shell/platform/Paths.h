@@ -33,6 +33,11 @@ std::string DirectoryPart(const std::string& path);
 // with an empty currentDir, a relative path stays relative.
 std::string AbsolutePath(const std::string& path, const std::string& currentDir);
 
+// The typed text with "~" alone or before a "/" replaced by home, as the shell does ("~user"
+// is left alone); any other text unchanged. Empty when the text asks for home and home is no
+// absolute path, so a caller never mistakes a relative name for the home directory.
+std::string ExpandHome(const std::string& typed, const std::string& home);
+
 // Makes the directory of fileName current. There are no drives here, so a drive prefix with
 // no directory after it changes nothing. A failure is reported with the DOS error code and
 // the directory, and gives false; a name without a directory gives true.

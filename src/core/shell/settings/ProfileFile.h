@@ -62,6 +62,8 @@ public:
                       const std::vector<std::pair<std::string, std::string>>& pairs);
 
     const std::string& path() const { return path_; }
+    // Whether there is a file (or anything else) under the settings path.
+    bool exists() const { return fs_->exists(path_); }
     // The code of the last failure to read or replace the file, 0 after a success: a DOS
     // error code, kMsgNotRegularFile, 8 when memory ran short, kTooLarge for a file over
     // kMaxSize.

@@ -87,6 +87,13 @@ public:
     void ReadWindowSettings(Host& host, View& view);
     void WriteWindowSettings(Host& host, const View& view);
 
+    // A first start, with no settings file, would otherwise point at a catalog directory
+    // that rarely exists here. Then the directory of the first catalog opened becomes the
+    // catalog directory: the record takes it, a later read of the file keeps it while the
+    // file names none, and it is written with the settings. Once a settings file was there
+    // at start-up, or a catalog directory was proposed, this does nothing.
+    void ProposeCatalogDir(Host& host, const std::string& dir);
+
     // The settings file itself, for the sections other parts of the program keep there
     // ("Search", "Download").
     ProfileFile profile() const;
@@ -105,6 +112,9 @@ private:
 
     FileSystem* fs_;
     bool refusalReported_ = false;
+    bool firstStart_ = false;  // no settings file when the program started
+    std::string proposedCatalogDir_;
+    bool proposalWritten_ = false;
     std::optional<ProfileFile> fixed_;
 };
 
