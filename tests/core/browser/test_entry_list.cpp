@@ -60,11 +60,11 @@ protected:
     // One capture of five entries.
     void load() {
         std::string text = "LIB 1\r\n!LONG!\r\n\r\n";
-        text += record(1, "zulu.zip", 3000, "Zulu tools", "Unpacks archives.", 2);
-        text += record(2, "alpha.zip", 100, "alpha games", "A game for the cafe.");
-        text += record(3, "mike.txt", 25000, "Mike notes", "Notes on ALPHA.");
-        text += record(4, "bravo.zip", 700, "Bravo paint", "Paints.", 3);
-        text += record(5, "echo.exe", 100, "echo sounder", "Sounds.");
+        text += record(1, "ZULU.ZIP", 3000, "Zulu tools", "Unpacks archives.", 2);
+        text += record(2, "ALPHA.ZIP", 100, "alpha games", "A game for the cafe.");
+        text += record(3, "MIKE.TXT", 25000, "Mike notes", "Notes on ALPHA.");
+        text += record(4, "BRAVO.ZIP", 700, "Bravo paint", "Paints.", 3);
+        text += record(5, "ECHO.EXE", 100, "echo sounder", "Sounds.");
         text += "LIB 1 !\b\r\n\r\n";
         h.open(h.dir.write("list.cat", text));
         ASSERT_EQ(h.model().entries.count(), 5);
@@ -131,11 +131,10 @@ TEST_F(EntryListTest, FilterUsesTheFindDialogsMatching) {
         int description;
         std::vector<std::string> shown;
     } cases[] = {
-        // The file line is searched as the program keeps it, its name in lower case.
-        {"ALPHA", 1, 1, {"mike.txt"}},
-        {"ALPHA", 0, 1, {"alpha.zip", "mike.txt"}},
-        {"ALPHA", 0, 0, {"alpha.zip"}},  // descriptions left out
-        {"Alpha", 1, 0, {}},
+        {"ALPHA", 1, 1, {"alpha.zip", "mike.txt"}},  // the description of MIKE holds it too
+        {"ALPHA", 1, 0, {"alpha.zip"}},              // not with descriptions left out
+        {"alpha", 1, 0, {}},  // the title has "alpha", the file line "ALPHA"; titles left out
+        {"alpha", 0, 0, {"alpha.zip"}},
         {"zip", 0, 1, {"zulu.zip", "alpha.zip", "bravo.zip"}},
     };
     for (const auto& c : cases) {
