@@ -212,10 +212,7 @@ int EntryList::sortColumn() const {
 
 void EntryList::showCatalogOrder() {
     if (valueColumn_ < 0) return;
-    valueColumn_ = -1;
-    descending_ = false;
-    order_.clear();
-    order_.shrink_to_fit();
+    clearValueOrder();
     reorderRows();
 }
 
@@ -223,7 +220,7 @@ void EntryList::showCatalogOrder() {
 // take the new order; a run under way starts again over it.
 void EntryList::reorderRows() {
     if (!filtered_ || running_) {
-        restartFilter();
+        restartFilter(true);
         return;
     }
     std::vector<char> shown(count_, 0);
@@ -289,13 +286,18 @@ void EntryList::setFilter(const std::string& text) {
     runPosition_ = 0;
 }
 
-// A reset or a new order makes the rows of the filter stale: they are emptied at once and
-// found again by a new run.
-void EntryList::restartFilter() {
+// A reset or a new order makes the rows of the filter stale. Until a new run ends, every entry
+// is shown and the moves walk the catalog.
+void EntryList::restartFilter(bool now) {
     const std::string text = running_ ? runText_ : filter_;
-    if (!text.empty() && filtered_) rows_.clear();
+    running_ = false;
+    filtered_ = false;
+    filter_.clear();
+    rows_.clear();
     rebuildRows();
-    if (!text.empty()) setFilter(text);
+    if (text.empty()) return;
+    setFilter(text);
+    if (now) filterStep(0);
 }
 
 bool EntryList::filterStep(std::int32_t budget) {
@@ -331,16 +333,24 @@ std::string EntryList::shownText() const {
 // ---- What the window tells ----------------------------------------------------------------
 
 void EntryList::entriesReset() {
+    clearValueOrder();
+    // A new catalog may be big and unparsed: its filter runs in steps like a keystroke's.
+    restartFilter(false);
+}
+
+// The catalog's new order is the list's order: a value order gives way to it. The sort has
+// parsed every entry, so the filter's rows are found at once, before the sort command makes
+// the first of them current.
+void EntryList::entriesReordered() {
+    clearValueOrder();
+    restartFilter(true);
+}
+
+void EntryList::clearValueOrder() {
     valueColumn_ = -1;
     descending_ = false;
     order_.clear();
     order_.shrink_to_fit();
-    restartFilter();
-}
-
-void EntryList::entriesReordered() {
-    // The catalog's new order is the list's order: a value order gives way to it.
-    entriesReset();
 }
 
 void EntryList::marksChanged() {

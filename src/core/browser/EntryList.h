@@ -116,7 +116,8 @@ private:
     void buildValueOrder();
     // Rows from the base order and the finished filter; tells the observer.
     void rebuildRows();
-    void restartFilter();
+    void restartFilter(bool now);
+    void clearValueOrder();
     void reorderRows();
 
     TCatWindow& window_;

@@ -271,10 +271,8 @@ TEST_F(EntryListTest, HeadersSortByTheCatalogsOrdersOrByValue) {
     key(EntryList::sortCommandFor(EntryColumn::Date));
     EXPECT_TRUE(h.main.isChecked(kCmdSortDate));
     EXPECT_EQ(list.sortColumn(), static_cast<int>(EntryColumn::Date));
-    // The entries moved under the rows: the filter runs again over the new order.
-    EXPECT_TRUE(list.filtering());
-    while (!list.filterStep(100)) {
-    }
+    // The entries moved under the rows: the filter ran again over the new order.
+    EXPECT_FALSE(list.filtering());
     EXPECT_EQ(list.rowCount(), 3);
 }
 
@@ -309,26 +307,33 @@ TEST_F(EntryListTest, MarksOnSeveralRowsAreOneChange) {
 
 TEST_F(EntryListTest, TheListHearsOfReadsAndSortsAndFollowsTheCurrentEntry) {
     load();
-    h.cat().SearchSettings.Case = 0;
-    filter("zip");
+    filter("Paint");  // only BRAVO.ZIP's description, "Paints."
+    h.cat().setCurrent(4);
     observer.calls.clear();
-    // Busy while the sort pumps; afterwards the filter runs again over the new order.
+    // Busy while the sort pumps; the filter's rows are found again at once, and the sort's
+    // move to the first entry goes to the first shown one.
     key(kCmdSortFilename);
     ASSERT_GE(observer.calls.size(), 3u);
     EXPECT_EQ(observer.calls.front(), "busy");
-    EXPECT_TRUE(list.filtering());
-    while (!list.filterStep(100)) {
-    }
+    EXPECT_FALSE(list.filtering());
+    EXPECT_EQ(files(), (std::vector<std::string>{"bravo.zip"}));
+    EXPECT_EQ(h.state().CurIndex, 1);
+    h.cat().SearchSettings.Case = 0;
+    filter("zip");
     EXPECT_EQ(files(), (std::vector<std::string>{"alpha.zip", "bravo.zip", "zulu.zip"}));
     observer.calls.clear();
-    h.cat().setCurrent(1);  // BRAVO.ZIP, second shown
-    EXPECT_EQ(observer.calls, (std::vector<std::string>{"row 1"}));
+    h.cat().setCurrent(4);  // ZULU.ZIP, third shown
+    EXPECT_EQ(observer.calls, (std::vector<std::string>{"row 2"}));
     // A new catalog replaces the rows; the list starts from its catalog order.
     observer.calls.clear();
     h.open(h.catalog("other.cat", {2, 1}));
     EXPECT_EQ(observer.calls.front(), "busy");
     EXPECT_EQ(list.sortColumn(), -1);
-    while (!list.filterStep(100)) {
+    // Every entry is shown until the filter's run over the new catalog ends.
+    EXPECT_TRUE(list.filtering());
+    EXPECT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.shownText(), "");
+    while (!list.filterStep(1)) {
     }
     EXPECT_EQ(list.shownText(), "3 of 3 shown");
 }
