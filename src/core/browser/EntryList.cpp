@@ -271,9 +271,18 @@ void EntryList::sortByValue(EntryColumn column) {
 
 // ---- Filter -------------------------------------------------------------------------------
 
+namespace {
+// The choices of the Find dialog that decide what a filter text matches.
+bool sameMatching(const SearchSettings& a, const SearchSettings& b) {
+    return a.ID == b.ID && a.File == b.File && a.Title == b.Title && a.Keys == b.Keys &&
+           a.Description == b.Description && a.Case == b.Case;
+}
+}  // namespace
+
 void EntryList::setFilter(const std::string& text) {
     running_ = false;
     runRows_.clear();
+    candidates_.clear();
     if (text.empty()) {
         const bool was = filtered_;
         filter_.clear();
@@ -284,6 +293,13 @@ void EntryList::setFilter(const std::string& text) {
     running_ = true;
     runText_ = text;
     runPosition_ = 0;
+    runSettings_ = window_.SearchSettings;
+    runSettings_.SearchString = text;
+    // Typing on narrows: an entry holding the longer text in a line holds the shown text
+    // there too, so only the shown rows need a look (in their order).
+    narrowing_ = filtered_ && text.find(filter_) != std::string::npos &&
+                 sameMatching(runSettings_, appliedSettings_);
+    if (narrowing_) candidates_ = rows_;
 }
 
 // A reset or a new order makes the rows of the filter stale. Until a new run ends, every entry
@@ -303,24 +319,25 @@ void EntryList::restartFilter(bool now) {
 bool EntryList::filterStep(std::int32_t budget) {
     if (!running_) return true;
     const Catalog& catalog = window_.catalog();
-    const std::int32_t count =
-        order_.empty() ? entryCount() : static_cast<std::int32_t>(order_.size());
-    SearchSettings settings = window_.SearchSettings;
-    settings.SearchString = runText_;
-    const OccurrenceFinder finder(runText_, settings.Case != 0);
+    const std::int32_t count = narrowing_       ? static_cast<std::int32_t>(candidates_.size())
+                               : order_.empty() ? entryCount()
+                                                : static_cast<std::int32_t>(order_.size());
+    const OccurrenceFinder finder(runText_, runSettings_.Case != 0);
     const std::int32_t end =
         budget <= 0 || count - runPosition_ < budget ? count : runPosition_ + budget;
     for (; runPosition_ < end; ++runPosition_) {
-        const std::int32_t index = baseEntry(runPosition_);
+        const std::int32_t index = narrowing_ ? candidates_[runPosition_] : baseEntry(runPosition_);
         TCatObject* entry = parsed(catalog.entries.at(index));
-        if (entry && EntryMatches(*entry, settings, finder)) runRows_.push_back(index);
+        if (entry && EntryMatches(*entry, runSettings_, finder)) runRows_.push_back(index);
     }
     if (runPosition_ < count) return false;
     running_ = false;
     filter_ = runText_;
+    appliedSettings_ = runSettings_;
     filtered_ = true;
     rows_ = std::move(runRows_);
     runRows_ = {};
+    candidates_ = {};
     rebuildRows();
     return true;
 }

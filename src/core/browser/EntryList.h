@@ -139,6 +139,12 @@ private:
     std::string runText_;
     std::int32_t runPosition_ = 0;
     std::vector<std::int32_t> runRows_;
+    // The Find dialog's settings of the run, and of the applied filter.
+    SearchSettings runSettings_;
+    SearchSettings appliedSettings_;
+    // A run that only looks at the rows shown before (the text grew): candidates_ holds them.
+    bool narrowing_ = false;
+    std::vector<std::int32_t> candidates_;
 };
 
 }  // namespace shelvo

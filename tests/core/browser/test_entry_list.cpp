@@ -197,6 +197,26 @@ TEST_F(EntryListTest, ANewFilterAbandonsTheRunUnderWay) {
     EXPECT_EQ(list.rowCount(), 5);
 }
 
+TEST_F(EntryListTest, TypingOnLooksOnlyAtTheShownRowsUnlessTheMatchingChanged) {
+    load();
+    SearchSettings& find = h.cat().SearchSettings;
+    find.Case = 0;
+    filter("U");
+    const std::vector<std::string> wide = files();
+    filter("UL");
+    EXPECT_EQ(files(), (std::vector<std::string>{"zulu.zip"}));
+    // Back to a shorter text: the whole catalog is looked at again.
+    filter("U");
+    EXPECT_EQ(files(), wide);
+    // A text that grows under another case rule may match rows the shorter one did not.
+    find.Case = 1;
+    filter("Echo");  // the title has "echo", the file line "ECHO"
+    EXPECT_EQ(files(), (std::vector<std::string>{}));
+    find.Case = 0;
+    filter("Echo.");
+    EXPECT_EQ(files(), (std::vector<std::string>{"echo.exe"}));
+}
+
 TEST_F(EntryListTest, MovesWalkTheShownRowsWhileAFilterIsSet) {
     load();
     h.cat().SearchSettings.Case = 0;
