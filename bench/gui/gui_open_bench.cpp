@@ -47,6 +47,6 @@ int main(int argc, char** argv) {
     }
     auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
     std::printf("open to first entry shown: %.1f ms, %d entries\n", ms.count(),
-                int(window.core().catWindow().Cat.entries.count()));
+                int(window.core().catWindow().catalog().entries.count()));
     return window.core().catWindow().EntryToPaint() ? 0 : 1;
 }

@@ -23,11 +23,11 @@ int main(int argc, char** argv) {
     shelvo::MainWindow& window = offscreen.window;
     shelvo::TCatWindow& cat = window.core().catWindow();
     cat.OpenCatalog(argv[1]);
-    if (cat.Cat.entries.isEmpty()) return 1;
+    if (cat.catalog().entries.isEmpty()) return 1;
     window.dispatch(shelvo::kCmdFirstEntry);
     // Parsed beforehand, as the headless search it is compared with has them.
-    for (std::int32_t i = 0; i < cat.Cat.entries.count(); ++i) {
-        if (!cat.Cat.entries.at(i)->Parsed) cat.Cat.entries.at(i)->Parse();
+    for (std::int32_t i = 0; i < cat.catalog().entries.count(); ++i) {
+        if (!cat.catalog().entries.at(i)->Parsed) cat.catalog().entries.at(i)->Parse();
     }
     cat.SearchSettings.SearchString = argv[2];
     cat.SearchSettings.ID = cat.SearchSettings.File = cat.SearchSettings.Title = 1;

@@ -148,7 +148,7 @@ void CatalogView::paintEvent(QPaintEvent* event) {
     const int x = m.avgCharWidth;
     auto baseline = [&](int n) { return (n - 1) * m.lineHeight + fm.ascent(); };
     const SearchSettings& search = catWindow_.SearchSettings;
-    const std::int16_t hit = catWindow_.State.SearchHit;
+    const std::int16_t hit = catWindow_.state().SearchHit;
     // A line with its occurrences marked: text in the line colour, each occurrence in the
     // group's highlight colours on their background; the colour indices follow the line's.
     auto drawMarked = [&](std::string_view bytes, int color, int y) {

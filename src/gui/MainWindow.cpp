@@ -5,12 +5,15 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QTimer>
 
 #include "CatalogView.h"
+#include "EntryListPane.h"
 #include "QtText.h"
 #include "TActBar.h"
 #include "TSBBar.h"
+#include "browser/EntryListLayout.h"
 #include "shell/settings/Settings.h"
 #include "shell/text/Messages.h"
 #include "shell/text/TextIds.h"
@@ -72,7 +75,23 @@ MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
         CatalogView::toQColor(colors[kColorMarkDelete]),
         CatalogView::toQColor(colors[kColorMarkDownload]));
     addClientWidget(actionBar_);
-    addClientWidget(catalogView_, 1);
+    // The entry list stands beside the entry view; hidden, the view has the whole width and
+    // the window is as it always was.
+    listPane_ = new EntryListPane(
+        core_->catWindow(), [this](int command) { dispatch(command); },
+        CatalogView::toQColor(colors[kColorMarkDelete]),
+        CatalogView::toQColor(colors[kColorMarkDownload]), this);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("entrySplitter"));
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(listPane_);
+    splitter_->addWidget(catalogView_);
+    splitter_->setStretchFactor(1, 1);
+    listPane_->hide();
+    addClientWidget(splitter_, 1);
+    connect(listPane_, &EntryListPane::shownTextChanged, this, [this](const QString& text) {
+        setStatusText(kStatusListBox, kStatusCurrentItem, toProgramText(text));
+    });
 
     for (const StatusItemLayout& item : TMainWindow::statusBarLayout()) {
         if (static_cast<std::size_t>(item.box) >= StatusBar->Boxes.size() ||
@@ -96,9 +115,15 @@ MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
     // The mark colours as the settings gave them.
     actionBar_->setMarkColors(CatalogView::toQColor(colors[kColorMarkDelete]),
                               CatalogView::toQColor(colors[kColorMarkDownload]));
+    listPane_->setMarkColors(CatalogView::toQColor(colors[kColorMarkDelete]),
+                             CatalogView::toQColor(colors[kColorMarkDownload]));
+    applyEntryListLayout();
 }
 
 MainWindow::~MainWindow() {
+    // The entry list listens to core's catalog window: it goes before it.
+    delete listPane_;
+    listPane_ = nullptr;
     // Core's objects reach back into the widgets; they go first.
     core_.reset();
 }
@@ -154,6 +179,13 @@ void MainWindow::buildMenu() {
     addItem(sort, "&Date", kCmdSortDate, "actionSortDate")->setCheckable(true);
     addItem(sort, "&Filename", kCmdSortFilename, "actionSortFilename")->setCheckable(true);
     addItem(sort, "&Library", kCmdSortLibrary, "actionSortLibrary")->setCheckable(true);
+    view->addSeparator();
+    // A choice of the window alone: no command of the catalog, so it is never grayed.
+    listAction_ = view->addAction(QStringLiteral("&Entry List"));
+    listAction_->setObjectName(QStringLiteral("actionEntryList"));
+    listAction_->setCheckable(true);
+    connect(listAction_, &QAction::triggered, this,
+            [this](bool checked) { setEntryListShown(checked); });
 
     QMenu* options = setUpMenu(bar->addMenu(QStringLiteral("&Options")), "menuOptions");
     addItem(options, "&Configure...", kCmdConfigure, "actionConfigure");
@@ -168,6 +200,14 @@ void MainWindow::buildMenu() {
 }
 
 void MainWindow::buildAccelerators() {
+    // Ctrl+L is the entry list's own key, not one of the window's table: it belongs to the
+    // splitter, which is always on screen.
+    auto* filterKey = new QAction(splitter_);
+    filterKey->setObjectName(QStringLiteral("keyEntryFilter"));
+    filterKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    filterKey->setShortcutContext(Qt::WindowShortcut);
+    connect(filterKey, &QAction::triggered, this, [this] { focusEntryFilter(); });
+    splitter_->addAction(filterKey);
     int n = 0;
     for (const Accelerator& acc : kAccelerators) {
         auto* a = new QAction(this);
@@ -190,7 +230,68 @@ QAction* MainWindow::action(int command) const {
     return k == keyActions_.end() ? nullptr : k->second;
 }
 
-void MainWindow::dispatch(int command) { core_->dispatch(command); }
+void MainWindow::dispatch(int command) {
+    // Del and Ins in the entry list mark its selected rows; grayed, they are refused as the
+    // menu item is, and in help mode they show their topic as always.
+    const bool mark = command == kCmdMarkDelete || command == kCmdMarkDownload;
+    if (mark && listPane_ && listPane_->isVisible() && listPane_->tableHasFocus() &&
+        !core_->HelpMode && core_->isEnabled(command)) {
+        listPane_->markSelected(command == kCmdMarkDelete ? MarkKind::Delete : MarkKind::Download);
+        return;
+    }
+    core_->dispatch(command);
+}
+
+// ---- Entry list -----------------------------------------------------------------------------
+
+bool MainWindow::entryListShown() const { return listPane_ && !listPane_->isHidden(); }
+
+void MainWindow::setEntryListShown(bool shown) {
+    if (listAction_) listAction_->setChecked(shown);
+    if (shown == entryListShown()) return;
+    if (!shown) {
+        // Hidden, the list has no say: no filter narrows the moves, nothing is counted.
+        const bool hadFocus = listPane_->isAncestorOf(QApplication::focusWidget());
+        listPane_->clearFilter();
+        listPane_->hide();
+        if (hadFocus) focusMainWindow();
+    } else {
+        listPane_->show();
+        if (splitter_->sizes().value(0) <= 0) {
+            const int width = splitter_->width();
+            splitter_->setSizes({width * 2 / 5, width - width * 2 / 5});
+        }
+    }
+    saveEntryListLayout();
+}
+
+void MainWindow::focusEntryFilter() {
+    if (!entryListShown()) setEntryListShown(true);
+    listPane_->focusFilter();
+}
+
+void MainWindow::applyEntryListLayout() {
+    const EntryListLayout layout = ReadEntryListLayout(core_->settings().profile());
+    listPane_->setColumnWidths(layout.widths);
+    if (layout.splitter.size() == 2) {
+        splitter_->setSizes({layout.splitter[0], layout.splitter[1]});
+    }
+    if (listAction_) listAction_->setChecked(layout.shown);
+    listPane_->setVisible(layout.shown);
+}
+
+void MainWindow::saveEntryListLayout() {
+    EntryListLayout layout;
+    layout.shown = entryListShown();
+    const QList<int> sizes = splitter_->sizes();
+    if (layout.shown && sizes.size() == 2 && sizes[0] > 0)
+        layout.splitter = {sizes[0], sizes[1]};
+    else
+        layout.splitter = ReadEntryListLayout(core_->settings().profile()).splitter;
+    layout.widths = listPane_->columnWidths();
+    ProfileFile profile = core_->settings().profile();
+    WriteEntryListLayout(profile, layout);
+}
 
 // F1 on a highlighted menu item shows that command's help instead of running it.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -211,7 +312,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return TSBMWin::eventFilter(watched, event);
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) { event->setAccepted(core_->CanClose()); }
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->setAccepted(core_->CanClose());
+    if (event->isAccepted()) saveEntryListLayout();
+}
 
 // ---- View ---------------------------------------------------------------------------------
 

@@ -15,10 +15,12 @@
 
 class QAction;
 class QMenu;
+class QSplitter;
 
 namespace shelvo {
 
 class CatalogView;
+class EntryListPane;
 class TActBar;
 
 // The program's main window on screen: the menu "MENUBAR1", the accelerator keys, the action
@@ -36,6 +38,14 @@ public:
     QtDialogs& dialogs() { return dialogs_; }
     CatalogView* catalogView() const { return catalogView_; }
     TActBar* actionBar() const { return actionBar_; }
+    EntryListPane* entryList() const { return listPane_; }
+    QSplitter* splitter() const { return splitter_; }
+    // Shows or hides the entry list beside the entry view (View, "Entry List"); the choice is
+    // written to the settings file.
+    void setEntryListShown(bool shown);
+    bool entryListShown() const;
+    // Writes whether the list is shown, the splitter's sizes and the column widths.
+    void saveEntryListLayout();
     // The menu item or accelerator action of a command; null when there is none.
     QAction* action(int command) const;
     // The recent-file items shown now, in menu order.
@@ -84,6 +94,9 @@ private:
     // Puts the remembered text of a status item on screen; shows every held item.
     void showStatusItem(int box, int item);
     void showHeldStatus();
+    // Ctrl+L: the filter box gets the focus, the list shown first when it was hidden.
+    void focusEntryFilter();
+    void applyEntryListLayout();
 
     FileSystem& fs_;
     QtHost host_;
@@ -91,6 +104,9 @@ private:
     std::unique_ptr<TMainWindow> core_;
     TActBar* actionBar_ = nullptr;
     CatalogView* catalogView_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    EntryListPane* listPane_ = nullptr;
+    QAction* listAction_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QAction* fileList_ = nullptr;
     std::map<int, QAction*> menuActions_;

@@ -234,16 +234,17 @@ private slots:
         QTest::mouseClick(del, Qt::LeftButton);
         QCOMPARE(del->state(), 1);
         QVERIFY(window->findChild<QAction*>("actionMarkDelete")->isChecked());
-        QCOMPARE(window->core().catWindow().State.DeleteCount, 1);
+        QCOMPARE(window->core().catWindow().state().DeleteCount, 1);
         // A double click as the display delivers it: a click, then the second click as a
         // double-click event alone. Each click toggles.
         QTest::mouseClick(del, Qt::LeftButton);
         QTest::mouseDClick(del, Qt::LeftButton);
         QCOMPARE(del->state(), 1);
-        QCOMPARE(window->core().catWindow().State.DeleteCount, 1);
+        QCOMPARE(window->core().catWindow().state().DeleteCount, 1);
         QCOMPARE(window->core()
                      .catWindow()
-                     .Cat.entries.at(window->core().catWindow().State.CurIndex)
+                     .catalog()
+                     .entries.at(window->core().catWindow().state().CurIndex)
                      ->DeleteMark,
                  1);
         // The focus never stays on the bar.
@@ -281,10 +282,10 @@ private slots:
     void pictureButtonSendsItsCommand() {
         open(writeCatalog("one.cat"));
         QTest::keyClick(window.get(), Qt::Key_End, Qt::ControlModifier);
-        QCOMPARE(window->core().catWindow().State.CurIndex, 1);
+        QCOMPARE(window->core().catWindow().state().CurIndex, 1);
         auto* first = qobject_cast<QAbstractButton*>(window->actionBar()->button(kCmdFirstEntry));
         QTest::mouseClick(first, Qt::LeftButton);
-        QCOMPARE(window->core().catWindow().State.CurIndex, 0);
+        QCOMPARE(window->core().catWindow().state().CurIndex, 0);
         QVERIFY(!window->actionBar()->isAncestorOf(QApplication::focusWidget()));
     }
 
@@ -368,7 +369,7 @@ private slots:
     void closingAsksAboutMarksAndMayBeRefused() {
         open(writeCatalog("one.cat"));
         QTest::keyClick(window.get(), Qt::Key_Delete);
-        QCOMPARE(window->core().catWindow().State.DeleteCount, 1);
+        QCOMPARE(window->core().catWindow().state().DeleteCount, 1);
         QString asked;
         answerNextBoxGuarded(QMessageBox::Cancel, &asked);
         QVERIFY(!window->close());
@@ -433,10 +434,10 @@ private slots:
         search.SearchString = "viewer";
         search.Case = 0;
         QTest::keyClick(window.get(), Qt::Key_F3);
-        QCOMPARE(window->core().catWindow().State.SearchHit, std::int16_t(1));
+        QCOMPARE(window->core().catWindow().state().SearchHit, std::int16_t(1));
         // The keys reach the main window again once the progress window has gone.
         QTRY_COMPARE(QApplication::activeWindow(), window.get());
-        QCOMPARE(window->core().catWindow().State.CurIndex, 1);
+        QCOMPARE(window->core().catWindow().state().CurIndex, 1);
         const int h = window->catalogMetrics().lineHeight;
         const QColor cyan(0, 255, 255), orange(255, 165, 0), purple(200, 50, 150);
         QImage img = window->catalogView()->viewport()->grab().toImage();
@@ -571,11 +572,11 @@ private slots:
         };
         send(QEvent::MouseButtonPress);
         send(QEvent::MouseButtonRelease);
-        QCOMPARE(window->core().catWindow().State.DownloadCount, 1);
+        QCOMPARE(window->core().catWindow().state().DownloadCount, 1);
         send(QEvent::MouseButtonDblClick);
         send(QEvent::MouseButtonRelease);
         QCOMPARE(dl->state(), 0);
-        QCOMPARE(window->core().catWindow().State.DownloadCount, 0);
+        QCOMPARE(window->core().catWindow().state().DownloadCount, 0);
         QVERIFY(!window->findChild<QAction*>("actionMarkDownload")->isChecked());
     }
 
@@ -618,7 +619,7 @@ private slots:
         poll.stop();
         QVERIFY(pressed);
         QVERIFY2(text.contains("Operator canceled"), qPrintable(text));
-        QVERIFY(window->core().catWindow().Cat.entries.isEmpty());
+        QVERIFY(window->core().catWindow().catalog().entries.isEmpty());
         QVERIFY(window->isEnabled());
         QTRY_COMPARE(QApplication::activeWindow(), window.get());
     }

@@ -19,6 +19,17 @@
 #include "shell/ui/CommandIds.h"
 #include "shell/ui/Dialogs.h"
 
+namespace shelvo {
+
+// Tests set up states that only a running program reaches: busy flags in the middle of an
+// operation, entries added by hand.
+struct CatWindowTestAccess {
+    static CatWindowState& state(TCatWindow& window) { return window.State; }
+    static Catalog& catalog(TCatWindow& window) { return window.Cat; }
+};
+
+}  // namespace shelvo
+
 namespace shelvo::test {
 
 // Points the settings at a file of the scratch directory, so that no test reads or
@@ -47,8 +58,8 @@ struct Harness {
     }
 
     TCatWindow& cat() { return main.catWindow(); }
-    CatWindowState& state() { return main.catWindow().State; }
-    Catalog& model() { return main.catWindow().Cat; }
+    CatWindowState& state() { return CatWindowTestAccess::state(main.catWindow()); }
+    Catalog& model() { return CatWindowTestAccess::catalog(main.catWindow()); }
 
     std::string catalog(const std::string& name, const std::vector<int>& sizes, int first = 1) {
         return dir.write(name, tapcisCatalog(sizes, first));

@@ -25,6 +25,29 @@ int rangeFor(long long content, long long client, int unit) {
 
 TCatWindow::TCatWindow(CatWindowOwner& owner) : owner_(owner) {}
 
+void TCatWindow::addListener(CatWindowListener* listener) {
+    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+        listeners_.push_back(listener);
+    }
+}
+
+void TCatWindow::removeListener(CatWindowListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+// A listener may remove itself while being told; the copy keeps the walk valid.
+template <typename Call>
+void TCatWindow::notify(Call&& call) {
+    const std::vector<CatWindowListener*> listeners = listeners_;
+    for (CatWindowListener* listener : listeners) call(*listener);
+}
+
+void TCatWindow::setCurrent(std::int32_t index) {
+    if (State.CurIndex == index) return;
+    State.CurIndex = index;
+    notify([index](CatWindowListener& l) { l.currentChanged(index); });
+}
+
 bool TCatWindow::isValid(std::int32_t index) const {
     return index >= 0 && index < Cat.entries.count() && Cat.entries.at(index) != nullptr;
 }
@@ -42,7 +65,7 @@ const TCatObject* TCatWindow::EntryToPaint() const {
 // ---- Navigation -------------------------------------------------------------------------
 
 void TCatWindow::makeCurrent(std::int32_t index) {
-    State.CurIndex = index;
+    setCurrent(index);
     SetScrollRanges();
     State.SearchHit = 0;
 }
@@ -53,9 +76,11 @@ bool TCatWindow::NextEntry() {
         owner_.host().beep(MsgIcon::Information);
         return false;
     }
-    if (!isValid(State.CurIndex + 1)) return false;
+    const bool walk = walk_ && walk_->walkActive();
+    const std::int32_t next = walk ? walk_->walkNext(State.CurIndex) : State.CurIndex + 1;
+    if (!isValid(next)) return false;
     view.setScrollPos(view.scrollX(), 0);
-    makeCurrent(State.CurIndex + 1);
+    makeCurrent(next);
     return true;
 }
 
@@ -65,8 +90,10 @@ bool TCatWindow::PreviousEntry() {
         return false;
     }
     // Only used while the view is at its top, so the position needs no reset.
-    if (State.CurIndex - 1 < 0 || !isValid(State.CurIndex - 1)) return false;
-    makeCurrent(State.CurIndex - 1);
+    const bool walk = walk_ && walk_->walkActive();
+    const std::int32_t previous = walk ? walk_->walkPrevious(State.CurIndex) : State.CurIndex - 1;
+    if (previous < 0 || !isValid(previous)) return false;
+    makeCurrent(previous);
     return true;
 }
 
@@ -76,23 +103,36 @@ bool TCatWindow::FirstEntry() {
         owner_.view().repaintCatalog();
         return false;
     }
-    if (State.CurIndex == 0) {
+    // While a filter is set, the first shown entry; none shown is no move either.
+    const std::int32_t first = walk_ && walk_->walkActive() ? walk_->walkFirst() : 0;
+    if (State.CurIndex == first || !isValid(first)) {
         owner_.host().beep(MsgIcon::Information);
         return false;
     }
     owner_.view().setScrollPos(0, 0);
-    makeCurrent(0);
+    makeCurrent(first);
     return true;
 }
 
 bool TCatWindow::LastEntry() {
-    std::int32_t last = Cat.entries.count() - 1;
-    if (Cat.entries.isEmpty() || State.CurIndex == last) {
+    const std::int32_t last =
+        walk_ && walk_->walkActive() ? walk_->walkLast() : Cat.entries.count() - 1;
+    if (Cat.entries.isEmpty() || State.CurIndex == last || !isValid(last)) {
         owner_.host().beep(MsgIcon::Information);
         return false;
     }
     owner_.view().setScrollPos(0, 0);
     makeCurrent(last);
+    return true;
+}
+
+bool TCatWindow::ShowEntry(std::int32_t index) {
+    if (Busy() || !isValid(index)) return false;
+    if (index == State.CurIndex) return true;
+    owner_.view().setScrollPos(0, 0);
+    makeCurrent(index);
+    owner_.view().repaintCatalog();
+    ShowEntryState();
     return true;
 }
 
@@ -267,6 +307,7 @@ void TCatWindow::SortCommand(std::int16_t order) {
     if (order == State.SortOrder || order < kSortStandard || order > kSortLibrary) return;
     View& view = owner_.view();
     State.SortBusy = 1;
+    notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
     std::int16_t remembered = State.SortOrder;
     State.SortOrder = order;
     // A sort that cannot run leaves the entries as they were, so the order must say so too.
@@ -274,9 +315,12 @@ void TCatWindow::SortCommand(std::int16_t order) {
         !SortCatalogEntries(Cat.entries, order, owner_.host(), owner_.reporter())) {
         State.SortOrder = remembered;
         State.SortBusy = 0;
+        notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
         return;
     }
     State.SortBusy = 0;
+    notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
+    notify([](CatWindowListener& l) { l.entriesReordered(); });
     setSortCheckMarks();
     FirstEntry();
     bool standard = order == kSortStandard;
@@ -319,11 +363,15 @@ void TCatWindow::SearchAgain() {
     }
     std::int32_t found = -1;
     scanShown_ = false;
+    searching_ = true;
+    notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
     SearchOutcome outcome = SearchCatalog(Cat, State.CurIndex, SearchSettings, owner_.host(),
                                           owner_.reporter(), *this, found);
+    searching_ = false;
+    notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
     if (outcome == SearchOutcome::NoDialog) return;
     if (outcome == SearchOutcome::Found) {
-        State.CurIndex = found;
+        setCurrent(found);
         State.CurSession = Cat.entries.at(found)->SessionNo;
         State.CurLibNo = Cat.entries.at(found)->LibNo;
     }
@@ -352,37 +400,75 @@ void TCatWindow::setDownloadCommandEnabled(bool enabled) {
     owner_.view().setButtonEnabled(kCmdWriteDL, enabled);
 }
 
-void TCatWindow::ToggleDownloadMark() {
-    TCatObject* entry = CurrentEntry();
-    // A mark written into a request (2) is final; its command is grayed, and a stray call
-    // must not turn it back into a countable mark.
-    if (!entry || entry->DownloadMark == 2) return;
-    View& view = owner_.view();
-    if (entry->DownloadMark == 1) {
-        entry->DownloadMark = 0;
-        owner_.setMenuChecked(kCmdMarkDownload, false);
-        view.setButtonDown(kCmdMarkDownload, false);
-        State.DownloadCount -= 1;
-        if (State.DownloadCount == 0) setDownloadCommandEnabled(false);
-    } else {
-        entry->DownloadMark = 1;
-        owner_.setMenuChecked(kCmdMarkDownload, true);
-        view.setButtonDown(kCmdMarkDownload, true);
-        State.DownloadCount += 1;
-        if (State.DownloadCount == 1) setDownloadCommandEnabled(true);
+bool TCatWindow::changeMark(std::int32_t index, MarkKind kind, bool on) {
+    if (!isValid(index)) return false;
+    TCatObject* entry = Cat.entries.at(index);
+    const std::int16_t value = on ? 1 : 0;
+    if (kind == MarkKind::Download) {
+        // A mark written into a request (2) is final; a stray call must not turn it back
+        // into a countable mark.
+        if (entry->DownloadMark == 2 || entry->DownloadMark == value) return false;
+        entry->DownloadMark = value;
+        State.DownloadCount += on ? 1 : -1;
+        return true;
     }
-    view.repaintCatalog(false);
+    if ((entry->DeleteMark == 1) == on) return false;
+    entry->DeleteMark = value;
+    State.DeleteCount += on ? 1 : -1;
+    return true;
 }
 
-void TCatWindow::ToggleDeleteMark() {
-    TCatObject* entry = CurrentEntry();
-    if (!entry) return;
-    bool marked = entry->DeleteMark != 1;
-    entry->DeleteMark = marked ? 1 : 0;
-    owner_.setMenuChecked(kCmdMarkDelete, marked);
-    owner_.view().setButtonDown(kCmdMarkDelete, marked);
-    State.DeleteCount += marked ? 1 : -1;
-    owner_.view().repaintCatalog(false);
+std::int32_t TCatWindow::SetMarks(const std::vector<std::int32_t>& indices, MarkKind kind,
+                                  bool on) {
+    const std::int32_t downloadsBefore = State.DownloadCount;
+    bool currentChanged = false;
+    std::int32_t changed = 0;
+    for (std::int32_t index : indices) {
+        if (!changeMark(index, kind, on)) continue;
+        ++changed;
+        currentChanged |= index == State.CurIndex;
+    }
+    if (changed == 0) return 0;
+    View& view = owner_.view();
+    const int command = kind == MarkKind::Download ? kCmdMarkDownload : kCmdMarkDelete;
+    if (currentChanged) {
+        owner_.setMenuChecked(command, on);
+        view.setButtonDown(command, on);
+    }
+    if ((downloadsBefore == 0) != (State.DownloadCount == 0)) {
+        setDownloadCommandEnabled(State.DownloadCount > 0);
+    }
+    view.repaintCatalog(false);
+    notify([](CatWindowListener& l) { l.marksChanged(); });
+    return changed;
+}
+
+std::int32_t TCatWindow::ToggleMarks(const std::vector<std::int32_t>& indices, MarkKind kind) {
+    bool all = true;
+    bool any = false;
+    for (std::int32_t index : indices) {
+        if (!isValid(index)) continue;
+        const TCatObject* entry = Cat.entries.at(index);
+        if (kind == MarkKind::Download) {
+            if (entry->DownloadMark == 2) continue;
+            any = true;
+            all &= entry->DownloadMark == 1;
+        } else {
+            any = true;
+            all &= entry->DeleteMark == 1;
+        }
+    }
+    if (!any) return 0;
+    return SetMarks(indices, kind, !all);
+}
+
+void TCatWindow::ToggleDownloadMark() { ToggleMarks({State.CurIndex}, MarkKind::Download); }
+
+void TCatWindow::ToggleDeleteMark() { ToggleMarks({State.CurIndex}, MarkKind::Delete); }
+
+void TCatWindow::MarksChangedElsewhere() {
+    ShowEntryState();
+    notify([](CatWindowListener& l) { l.marksChanged(); });
 }
 
 void TCatWindow::ShowEntryState() {
@@ -478,7 +564,7 @@ bool TCatWindow::CanClose() {
 // ---- Opening a catalog ------------------------------------------------------------------
 
 void TCatWindow::resetCounts() {
-    State.CurIndex = 0;
+    setCurrent(0);
     State.DownloadCount = 0;
     State.DeleteCount = 0;
     Cat.SessionCounter = 0;
@@ -513,10 +599,11 @@ void TCatWindow::openFailed(bool append, const std::string& remembered, std::int
         }
         // An append that added nothing would leave the index past the end and the window
         // blank; the entry shown before the read is shown again instead.
-        if (!isValid(State.CurIndex)) State.CurIndex = oldIndex;
+        if (!isValid(State.CurIndex)) setCurrent(oldIndex);
         owner_.setCurrentFile(remembered);
         showAll();
         State.Reading = 0;
+        readEnded();
         view.repaintCatalog();
         return;
     }
@@ -526,7 +613,13 @@ void TCatWindow::openFailed(bool append, const std::string& remembered, std::int
     showAll();
     owner_.EnableCatalogCommands(false);
     State.Reading = 0;
+    readEnded();
     view.repaintCatalog();
+}
+
+void TCatWindow::readEnded() {
+    notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
+    notify([](CatWindowListener& l) { l.entriesReset(); });
 }
 
 void TCatWindow::OpenCatalog(const std::string& fileName) {
@@ -548,9 +641,11 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
     if (!append) {
         if (!CanClose()) return;
         Cat.emptyAll();
+        State.Reading = 1;
+        notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
+        notify([](CatWindowListener& l) { l.entriesReset(); });
         view.repaintCatalog();
         view.setScrollPos(0, 0);
-        State.Reading = 1;
         resetCounts();
         // The totals too: otherwise the old catalog's count and last session would stand
         // beside the empty window until the reader's first refresh, or for good when the
@@ -558,12 +653,13 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
         showAll();
     } else {
         State.Reading = 1;
+        notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
         // Appended entries must follow the old ones in reading order.
         owner_.sendCommand(kCmdSortStandard);
         // The sort may have moved the entries and made another one current; a failed append
         // falls back to what the window showed after the sort, not to a slot of the old order.
         oldIndex = State.CurIndex;
-        State.CurIndex = Cat.entries.count();
+        setCurrent(Cat.entries.count());
         if (owner_.tapcis()) Cat.SessionCounter += 1;
         remembered = owner_.currentFile();
     }
@@ -595,10 +691,11 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
     State.SaveBusy = 0;
     State.SortBusy = 0;
     if (!append) State.SortOrder = kSortStandard;
+    readEnded();
     std::int32_t count = Cat.entries.count();
     for (std::int32_t i = 0; i < count; ++i) {
         if (Cat.entries.at(i)->SessionNo == Cat.SessionCounter) {
-            State.CurIndex = i;
+            setCurrent(i);
             break;
         }
     }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "browser/CatWindowListener.h"
 #include "browser/CatWindowOwner.h"
 #include "browser/CatWindowState.h"
 #include "catfile/CatalogReader.h"
@@ -20,6 +22,10 @@ constexpr int kStatusLibraryBox = 1;
 constexpr int kStatusSessionBox = 2;
 constexpr int kStatusCurrentItem = 1;  // entry number, library name, session number
 constexpr int kStatusTotalItem = 3;    // entry count, last session
+constexpr int kStatusListBox = 3;      // the entry list's "n of m shown", item 1
+
+// The two marks a person sets on entries.
+enum class MarkKind { Delete, Download };
 
 // The loaded catalog and its current entry: moves between entries and sessions, toggles
 // marks, keeps menu, action bar and status bar in step, opens catalogs and decides whether
@@ -31,10 +37,38 @@ public:
     TCatWindow(const TCatWindow&) = delete;
     TCatWindow& operator=(const TCatWindow&) = delete;
 
-    // The loaded catalog; the reader, the sort, the search and the writers work on it.
-    Catalog Cat;
-    // Current entry, order, mark counts and busy flags.
-    CatWindowState State;
+    // The loaded catalog and the browsing state, for reading. They change only through this
+    // class (and the main window that holds it, which runs the writers over them), so every
+    // change reaches the listeners.
+    const Catalog& catalog() const { return Cat; }
+    const CatWindowState& state() const { return State; }
+    // True while a read, sort or search is under way and pumps events.
+    bool Busy() const { return State.Reading || State.SortBusy || searching_; }
+
+    // Listeners are told of every change until removed; they must outlive their registration.
+    void addListener(CatWindowListener* listener);
+    void removeListener(CatWindowListener* listener);
+    // The order the entry moves walk while it is active; null for the catalog's own.
+    void setEntryWalk(const EntryWalk* walk) { walk_ = walk; }
+
+    // The one way the current index changes; listeners hear of a change.
+    void setCurrent(std::int32_t index);
+    // Makes the entry at index current as a move to it does (the entry list's selection):
+    // shown from its top-left corner, with its marks and place in the status bar. False when
+    // there is no such entry or the window is busy.
+    bool ShowEntry(std::int32_t index);
+
+    // The one way marks change: the mark of kind on each valid index in indices is set (on)
+    // or cleared, the counts, the Write D/L command and the current entry's menu item and
+    // button follow, and listeners are told. A Download mark written into a request (2) is
+    // final and left alone. Returns how many entries changed.
+    std::int32_t SetMarks(const std::vector<std::int32_t>& indices, MarkKind kind, bool on);
+    // Clears the mark on all of them when every one that can carry it has it, else sets it on
+    // all: one entry toggles, several become alike.
+    std::int32_t ToggleMarks(const std::vector<std::int32_t>& indices, MarkKind kind);
+    // After marks changed outside this class (a download request turns marks into requests):
+    // shows the current entry's state and tells listeners.
+    void MarksChangedElsewhere();
     // What the Find dialog edits and the search uses; read from the settings file at set-up,
     // kept while catalogs come and go.
     shelvo::SearchSettings SearchSettings;
@@ -114,8 +148,25 @@ private:
     void showAll();
     void setDownloadCommandEnabled(bool enabled);
     void openFailed(bool append, const std::string& remembered, std::int32_t oldIndex);
+    // Sets one entry's mark with its count; true when it changed.
+    bool changeMark(std::int32_t index, MarkKind kind, bool on);
+    // A read is over (Reading back to 0): listeners see the entries as they now are.
+    void readEnded();
+    template <typename Call>
+    void notify(Call&& call);
+
+    // The main window holds this window and runs the writers over its catalog and state.
+    friend class TMainWindow;
+    // Tests set up states that only a running program reaches (busy flags mid-operation).
+    friend struct CatWindowTestAccess;
+
+    Catalog Cat;
+    CatWindowState State;
 
     CatWindowOwner& owner_;
+    std::vector<CatWindowListener*> listeners_;
+    const EntryWalk* walk_ = nullptr;
+    bool searching_ = false;
     // The ranges last given to the scroller, in lines and characters.
     int rangeX_ = 0;
     int rangeY_ = 0;

@@ -455,7 +455,7 @@ void TMainWindow::openDownloadSelections() {
                     state.SaveBusy,
                     state.DownloadCount,
                     [this] {
-                        catWindow_.ShowEntryState();
+                        catWindow_.MarksChangedElsewhere();
                         if (catWindow_.State.DownloadCount == 0) {
                             setMenuEnabled(kCmdWriteDL, false);
                             view_.setButtonEnabled(kCmdWriteDL, false);

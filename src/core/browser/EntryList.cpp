@@ -1,0 +1,405 @@
+#include "browser/EntryList.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "catfile/SectionFile.h"
+#include "search/CatalogSearch.h"
+#include "search/FindOccurrence.h"
+#include "shell/ui/CommandIds.h"
+
+namespace shelvo {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos) return {};
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+// The title as the list shows it: without its "Title   :" label and the blanks around it.
+std::string_view titleOf(const char* line) {
+    if (!line) return {};
+    std::string_view text = trimmed(line);
+    if (text.size() >= 5 && text.substr(0, 5) == "Title") {
+        const std::size_t colon = text.find_first_not_of(' ', 5);
+        if (colon != std::string_view::npos && text[colon] == ':')
+            text = trimmed(text.substr(colon + 1));
+    }
+    return text;
+}
+
+// The size as a number: its digits, whatever separates them; entries without one sort first.
+long long sizeValue(const TCatObject& entry) {
+    long long value = 0;
+    for (const char* c = entry.SizeText; *c; ++c) {
+        if (*c >= '0' && *c <= '9') value = std::min(value * 10 + (*c - '0'), 1LL << 50);
+    }
+    return value;
+}
+
+unsigned char folded(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+// Titles compare as a person reads them: letters of either case alike, then byte by byte.
+int compareTitles(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = folded(a[i]);
+        const unsigned char y = folded(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return 0;
+}
+
+TCatObject* parsed(TCatObject* entry) {
+    if (entry && !entry->Parsed) entry->Parse();
+    return entry;
+}
+
+}  // namespace
+
+EntryList::EntryList(TCatWindow& window) : window_(window) {
+    window_.addListener(this);
+    window_.setEntryWalk(this);
+    count_ = entryCount();
+}
+
+EntryList::~EntryList() {
+    window_.removeListener(this);
+    window_.setEntryWalk(nullptr);
+}
+
+std::int32_t EntryList::entryCount() const { return window_.catalog().entries.count(); }
+
+// ---- Rows ---------------------------------------------------------------------------------
+
+std::int32_t EntryList::rowCount() const {
+    if (filtered_ || !order_.empty()) return static_cast<std::int32_t>(rows_.size());
+    return count_;
+}
+
+std::int32_t EntryList::entryAt(std::int32_t row) const {
+    if (row < 0 || row >= rowCount()) return -1;
+    return filtered_ || !order_.empty() ? rows_[row] : row;
+}
+
+std::int32_t EntryList::rowOf(std::int32_t index) const {
+    if (index < 0) return -1;
+    if (filtered_ || !order_.empty()) {
+        return index < static_cast<std::int32_t>(rowOf_.size()) ? rowOf_[index] : -1;
+    }
+    return index < count_ ? index : -1;
+}
+
+std::int32_t EntryList::currentRow() const { return rowOf(window_.state().CurIndex); }
+
+TCatObject* EntryList::entryOfRow(std::int32_t row) const {
+    const std::int32_t index = entryAt(row);
+    if (index < 0 || index >= entryCount()) return nullptr;
+    return window_.catalog().entries.at(index);
+}
+
+std::string EntryList::cellText(std::int32_t row, EntryColumn column) const {
+    // Half-sorted entries are not to be looked at; the list does not paint them either.
+    if (window_.state().SortBusy) return {};
+    TCatObject* entry = entryOfRow(row);
+    if (!entry) return {};
+    if (column == EntryColumn::Marks) {
+        std::string marks;
+        if (entry->DeleteMark == 1) marks += 'D';
+        if (entry->DownloadMark == 1) marks += 'L';
+        if (entry->DownloadMark == 2) marks += 'R';
+        return marks;
+    }
+    parsed(entry);
+    switch (column) {
+        case EntryColumn::File:
+            return entry->FileName;
+        case EntryColumn::Date:
+            return entry->FileDate;
+        case EntryColumn::Size:
+            return entry->SizeText;
+        case EntryColumn::Library:
+            return LibraryName(window_.catalog(), entry->LibNo);
+        case EntryColumn::Title:
+            return std::string(titleOf(entry->Lines[4]));
+        default:
+            return {};
+    }
+}
+
+std::int16_t EntryList::deleteMark(std::int32_t row) const {
+    const TCatObject* entry = entryOfRow(row);
+    return entry ? entry->DeleteMark : 0;
+}
+
+std::int16_t EntryList::downloadMark(std::int32_t row) const {
+    const TCatObject* entry = entryOfRow(row);
+    return entry ? entry->DownloadMark : 0;
+}
+
+std::vector<std::int32_t> EntryList::entriesOf(const std::vector<std::int32_t>& rows) const {
+    std::vector<std::int32_t> indices;
+    indices.reserve(rows.size());
+    for (std::int32_t row : rows) {
+        const std::int32_t index = entryAt(row);
+        if (index >= 0) indices.push_back(index);
+    }
+    return indices;
+}
+
+std::int32_t EntryList::baseEntry(std::int32_t position) const {
+    return order_.empty() ? position : order_[position];
+}
+
+void EntryList::rebuildRows() {
+    count_ = entryCount();
+    if (!filtered_) {
+        rows_ = order_;
+    }
+    rowOf_.clear();
+    if (filtered_ || !order_.empty()) {
+        rowOf_.assign(count_, -1);
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            if (rows_[row] >= 0 && rows_[row] < count_) {
+                rowOf_[rows_[row]] = static_cast<std::int32_t>(row);
+            }
+        }
+    }
+    rows_.shrink_to_fit();
+    rowOf_.shrink_to_fit();
+    if (observer_) {
+        observer_->rowsReset();
+        observer_->currentRowChanged(currentRow());
+    }
+}
+
+// ---- Order --------------------------------------------------------------------------------
+
+int EntryList::sortCommandFor(EntryColumn column) {
+    switch (column) {
+        case EntryColumn::File:
+            return kCmdSortFilename;
+        case EntryColumn::Date:
+            return kCmdSortDate;
+        case EntryColumn::Library:
+            return kCmdSortLibrary;
+        default:
+            return 0;
+    }
+}
+
+int EntryList::sortColumn() const {
+    if (valueColumn_ >= 0) return valueColumn_;
+    switch (window_.state().SortOrder) {
+        case kSortFilename:
+            return static_cast<int>(EntryColumn::File);
+        case kSortDate:
+            return static_cast<int>(EntryColumn::Date);
+        case kSortLibrary:
+            return static_cast<int>(EntryColumn::Library);
+        default:
+            return -1;
+    }
+}
+
+void EntryList::showCatalogOrder() {
+    if (valueColumn_ < 0) return;
+    clearValueOrder();
+    reorderRows();
+}
+
+// The same entries in another order of the list: a finished filter keeps its rows, which
+// take the new order; a run under way starts again over it.
+void EntryList::reorderRows() {
+    if (!filtered_ || running_) {
+        restartFilter(true);
+        return;
+    }
+    std::vector<char> shown(count_, 0);
+    for (std::int32_t index : rows_) {
+        if (index >= 0 && index < count_) shown[index] = 1;
+    }
+    rows_.clear();
+    const std::int32_t count = order_.empty() ? count_ : static_cast<std::int32_t>(order_.size());
+    for (std::int32_t position = 0; position < count; ++position) {
+        const std::int32_t index = baseEntry(position);
+        if (index < count_ && shown[index]) rows_.push_back(index);
+    }
+    rebuildRows();
+}
+
+void EntryList::buildValueOrder() {
+    const Catalog& catalog = window_.catalog();
+    const std::int32_t count = entryCount();
+    order_.resize(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        order_[i] = i;
+        parsed(catalog.entries.at(i));
+    }
+    auto less = [&](std::int32_t a, std::int32_t b) {
+        const TCatObject& x = *catalog.entries.at(a);
+        const TCatObject& y = *catalog.entries.at(b);
+        if (valueColumn_ == static_cast<int>(EntryColumn::Size)) return sizeValue(x) < sizeValue(y);
+        return compareTitles(titleOf(x.Lines[4]), titleOf(y.Lines[4])) < 0;
+    };
+    // Stable, so entries of equal value keep the catalog's order among them.
+    if (descending_) {
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::int32_t a, std::int32_t b) { return less(b, a); });
+    } else {
+        std::stable_sort(order_.begin(), order_.end(), less);
+    }
+}
+
+void EntryList::sortByValue(EntryColumn column) {
+    if (column != EntryColumn::Size && column != EntryColumn::Title) return;
+    if (window_.Busy()) return;
+    const int wanted = static_cast<int>(column);
+    descending_ = valueColumn_ == wanted ? !descending_ : false;
+    valueColumn_ = wanted;
+    buildValueOrder();
+    reorderRows();
+}
+
+// ---- Filter -------------------------------------------------------------------------------
+
+namespace {
+// The choices of the Find dialog that decide what a filter text matches.
+bool sameMatching(const SearchSettings& a, const SearchSettings& b) {
+    return a.ID == b.ID && a.File == b.File && a.Title == b.Title && a.Keys == b.Keys &&
+           a.Description == b.Description && a.Case == b.Case;
+}
+}  // namespace
+
+void EntryList::setFilter(const std::string& text) {
+    running_ = false;
+    runRows_.clear();
+    candidates_.clear();
+    if (text.empty()) {
+        const bool was = filtered_;
+        filter_.clear();
+        filtered_ = false;
+        if (was || !order_.empty()) rebuildRows();
+        return;
+    }
+    running_ = true;
+    runText_ = text;
+    runPosition_ = 0;
+    runSettings_ = window_.SearchSettings;
+    runSettings_.SearchString = text;
+    // Typing on narrows: an entry holding the longer text in a line holds the shown text
+    // there too, so only the shown rows need a look (in their order).
+    narrowing_ = filtered_ && text.find(filter_) != std::string::npos &&
+                 sameMatching(runSettings_, appliedSettings_);
+    if (narrowing_) candidates_ = rows_;
+}
+
+// A reset or a new order makes the rows of the filter stale. Until a new run ends, every entry
+// is shown and the moves walk the catalog.
+void EntryList::restartFilter(bool now) {
+    const std::string text = running_ ? runText_ : filter_;
+    running_ = false;
+    filtered_ = false;
+    filter_.clear();
+    rows_.clear();
+    rebuildRows();
+    if (text.empty()) return;
+    setFilter(text);
+    if (now) filterStep(0);
+}
+
+bool EntryList::filterStep(std::int32_t budget) {
+    if (!running_) return true;
+    const Catalog& catalog = window_.catalog();
+    const std::int32_t count = narrowing_       ? static_cast<std::int32_t>(candidates_.size())
+                               : order_.empty() ? entryCount()
+                                                : static_cast<std::int32_t>(order_.size());
+    const OccurrenceFinder finder(runText_, runSettings_.Case != 0);
+    const std::int32_t end =
+        budget <= 0 || count - runPosition_ < budget ? count : runPosition_ + budget;
+    for (; runPosition_ < end; ++runPosition_) {
+        const std::int32_t index = narrowing_ ? candidates_[runPosition_] : baseEntry(runPosition_);
+        TCatObject* entry = parsed(catalog.entries.at(index));
+        if (entry && EntryMatches(*entry, runSettings_, finder)) runRows_.push_back(index);
+    }
+    if (runPosition_ < count) return false;
+    running_ = false;
+    filter_ = runText_;
+    appliedSettings_ = runSettings_;
+    filtered_ = true;
+    rows_ = std::move(runRows_);
+    runRows_ = {};
+    candidates_ = {};
+    rebuildRows();
+    return true;
+}
+
+std::string EntryList::shownText() const {
+    if (!filtered_) return {};
+    return std::to_string(rowCount()) + " of " + std::to_string(entryCount()) + " shown";
+}
+
+// ---- What the window tells ----------------------------------------------------------------
+
+void EntryList::entriesReset() {
+    clearValueOrder();
+    // A new catalog may be big and unparsed: its filter runs in steps like a keystroke's.
+    restartFilter(false);
+}
+
+// The catalog's new order is the list's order: a value order gives way to it. The sort has
+// parsed every entry, so the filter's rows are found at once, before the sort command makes
+// the first of them current.
+void EntryList::entriesReordered() {
+    clearValueOrder();
+    restartFilter(true);
+}
+
+void EntryList::clearValueOrder() {
+    valueColumn_ = -1;
+    descending_ = false;
+    order_.clear();
+    order_.shrink_to_fit();
+}
+
+void EntryList::marksChanged() {
+    if (observer_ && rowCount() > 0) observer_->rowsChanged(0, rowCount() - 1);
+}
+
+void EntryList::currentChanged(std::int32_t index) {
+    if (observer_) observer_->currentRowChanged(rowOf(index));
+}
+
+void EntryList::busyChanged(bool busy) {
+    if (observer_) observer_->busyChanged(busy);
+}
+
+// ---- Walk ---------------------------------------------------------------------------------
+
+bool EntryList::walkActive() const { return filtered_; }
+
+std::int32_t EntryList::walkFirst() const { return entryAt(0); }
+
+std::int32_t EntryList::walkLast() const { return entryAt(rowCount() - 1); }
+
+// An entry the filter hides has no neighbours among the rows: both moves go to the first
+// shown row.
+std::int32_t EntryList::walkNext(std::int32_t index) const {
+    const std::int32_t row = rowOf(index);
+    return row < 0 ? walkFirst() : entryAt(row + 1);
+}
+
+std::int32_t EntryList::walkPrevious(std::int32_t index) const {
+    const std::int32_t row = rowOf(index);
+    return row < 0 ? walkFirst() : entryAt(row - 1);
+}
+
+}  // namespace shelvo

@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MainWindowHarness.h"
+#include "browser/EntryList.h"
+#include "browser/EntryListLayout.h"
+#include "catfile/SectionFile.h"
+
+namespace shelvo::test {
+namespace {
+
+// One record with its own file name, size, title and description.
+std::string record(int n, const std::string& name, int size, const std::string& title,
+                   const std::string& description, int lib = 1) {
+    std::string text = "[" + std::to_string(70000 + n) + ",1] Lib: " + std::to_string(lib) + "\r\n";
+    text += name + "/Bin  Bytes: " + std::to_string(size) + ", Count: 5, 0" +
+            std::to_string(n % 9 + 1) + "-Feb-93\r\n\r\n";
+    text += "   Title   : " + title + "\r\n   Keywords: K" + std::to_string(n) + "\r\n\r\n";
+    return text + description + "\r\n\r\n";
+}
+
+// Everything the catalog window tells, in order.
+struct RecordingListener : CatWindowListener {
+    std::vector<std::string> calls;
+    void entriesReset() override { calls.push_back("reset"); }
+    void entriesReordered() override { calls.push_back("reordered"); }
+    void marksChanged() override { calls.push_back("marks"); }
+    void currentChanged(std::int32_t index) override {
+        calls.push_back("current " + std::to_string(index));
+    }
+    void busyChanged(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
+};
+
+struct RecordingObserver : EntryListObserver {
+    EntryList* list = nullptr;
+    std::vector<std::string> calls;
+    void rowsReset() override { calls.push_back("rows " + std::to_string(list->rowCount())); }
+    void rowsChanged(std::int32_t first, std::int32_t last) override {
+        calls.push_back("changed " + std::to_string(first) + "-" + std::to_string(last));
+    }
+    void currentRowChanged(std::int32_t row) override {
+        calls.push_back("row " + std::to_string(row));
+    }
+    void busyChanged(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
+};
+
+class EntryListTest : public ::testing::Test {
+protected:
+    Harness h;
+    EntryList list{h.cat()};
+    RecordingObserver observer;
+
+    void SetUp() override {
+        observer.list = &list;
+        list.setObserver(&observer);
+    }
+
+    // One capture of five entries.
+    void load() {
+        std::string text = "LIB 1\r\n!LONG!\r\n\r\n";
+        text += record(1, "ZULU.ZIP", 3000, "Zulu tools", "Unpacks archives.", 2);
+        text += record(2, "ALPHA.ZIP", 100, "alpha games", "A game for the cafe.");
+        text += record(3, "MIKE.TXT", 25000, "Mike notes", "Notes on ALPHA.");
+        text += record(4, "BRAVO.ZIP", 700, "Bravo paint", "Paints.", 3);
+        text += record(5, "ECHO.EXE", 100, "echo sounder", "Sounds.");
+        text += "LIB 1 !\b\r\n\r\n";
+        h.open(h.dir.write("list.cat", text));
+        ASSERT_EQ(h.model().entries.count(), 5);
+    }
+    std::vector<std::string> files() {
+        std::vector<std::string> out;
+        for (std::int32_t row = 0; row < list.rowCount(); ++row) {
+            out.push_back(list.cellText(row, EntryColumn::File));
+        }
+        return out;
+    }
+    void filter(const std::string& text) {
+        list.setFilter(text);
+        while (!list.filterStep(2)) {
+        }
+    }
+    // Runs a navigation command as a key does.
+    void key(int command) { h.main.dispatch(command); }
+};
+
+TEST_F(EntryListTest, RowsReadTheEntriesInCatalogOrder) {
+    load();
+    ASSERT_EQ(list.rowCount(), 5);
+    EXPECT_EQ(files(), (std::vector<std::string>{"zulu.zip", "alpha.zip", "mike.txt", "bravo.zip",
+                                                 "echo.exe"}));
+    EXPECT_EQ(list.cellText(2, EntryColumn::Title), "Mike notes");
+    EXPECT_EQ(list.cellText(2, EntryColumn::Size), "25000");
+    EXPECT_EQ(list.cellText(0, EntryColumn::Library), LibraryName(h.model(), 2));
+    EXPECT_EQ(list.entryAt(5), -1);
+    EXPECT_EQ(list.cellText(7, EntryColumn::File), "");
+    EXPECT_EQ(list.currentRow(), h.state().CurIndex);
+    EXPECT_EQ(list.shownText(), "");
+}
+
+TEST_F(EntryListTest, TheWindowTellsEveryChangeOnceItIsComplete) {
+    RecordingListener listener;
+    h.cat().addListener(&listener);
+    load();
+    // The read starts busy over no entries and ends with the catalog and its current entry.
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"busy", "reset", "idle", "reset"}));
+    listener.calls.clear();
+    h.cat().setCurrent(3);
+    h.cat().setCurrent(3);
+    key(kCmdPageDown);
+    key(kCmdMarkDelete);
+    key(kCmdSortFilename);
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"current 3", "current 4", "marks", "busy",
+                                                        "idle", "reordered", "current 0"}));
+    listener.calls.clear();
+    h.cat().SearchSettings.SearchString = "Mike";
+    h.cat().SearchAgain();
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"busy", "idle", "current 3"}));
+    h.cat().removeListener(&listener);
+    key(kCmdLastEntry);
+    EXPECT_EQ(listener.calls.size(), 3u);
+}
+
+TEST_F(EntryListTest, FilterUsesTheFindDialogsMatching) {
+    load();
+    SearchSettings& find = h.cat().SearchSettings;
+    const struct {
+        const char* text;
+        int matchCase;
+        int description;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"ALPHA", 1, 1, {"alpha.zip", "mike.txt"}},  // the description of MIKE holds it too
+        {"ALPHA", 1, 0, {"alpha.zip"}},              // not with descriptions left out
+        {"alpha", 1, 0, {}},  // the title has "alpha", the file line "ALPHA"; titles left out
+        {"alpha", 0, 0, {"alpha.zip"}},
+        {"zip", 0, 1, {"zulu.zip", "alpha.zip", "bravo.zip"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + std::string(" case ") + std::to_string(c.matchCase));
+        find.Case = c.matchCase;
+        find.Description = c.description;
+        find.Title = 0;
+        filter(c.text);
+        EXPECT_EQ(files(), c.shown);
+        EXPECT_EQ(list.shownText(), std::to_string(c.shown.size()) + " of 5 shown");
+    }
+    filter("");
+    EXPECT_EQ(list.rowCount(), 5);
+    EXPECT_EQ(list.shownText(), "");
+}
+
+TEST_F(EntryListTest, AccentedLettersFoldAsTheFindDialogFoldsThem) {
+    load();
+    // The reader blanks such bytes; an entry made in memory still has them.
+    const std::string text =
+        "[70009,1]\r\nCAFE.TXT/Asc  Bytes: 9, Count: 1, 01-Feb-93\r\n\r\n"
+        "   Title   : Caf\xE9 menu\r\n\r\n\r\nMenu.\r\n";
+    char* block = new char[text.size() + 1];
+    std::copy(text.begin(), text.end(), block);
+    block[text.size()] = '\0';
+    h.model().entries.add(new TCatObject(block, 1, 1, false, h.model().entries.count()));
+    EntryList fresh(h.cat());
+    SearchSettings& find = h.cat().SearchSettings;
+    const struct {
+        const char* text;
+        int matchCase;
+        std::int32_t shown;
+    } cases[] = {{"CAF\xC9", 0, 1}, {"caf\xE9", 0, 1}, {"CAF\xC9", 1, 0}, {"Caf\xE9", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        find.Case = c.matchCase;
+        fresh.setFilter(c.text);
+        fresh.filterStep(0);
+        EXPECT_EQ(fresh.rowCount(), c.shown);
+    }
+}
+
+TEST_F(EntryListTest, ANewFilterAbandonsTheRunUnderWay) {
+    load();
+    h.cat().SearchSettings.Case = 0;
+    list.setFilter("zip");
+    EXPECT_FALSE(list.filterStep(2));
+    // Until the run ends the rows stay what they were.
+    EXPECT_EQ(list.rowCount(), 5);
+    list.setFilter("echo");
+    EXPECT_TRUE(list.filtering());
+    while (!list.filterStep(1)) {
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{"echo.exe"}));
+    // Emptying the text while a run goes shows every row at once.
+    list.setFilter("mike");
+    list.filterStep(1);
+    list.setFilter("");
+    EXPECT_FALSE(list.filtering());
+    EXPECT_EQ(list.rowCount(), 5);
+}
+
+TEST_F(EntryListTest, TypingOnLooksOnlyAtTheShownRowsUnlessTheMatchingChanged) {
+    load();
+    SearchSettings& find = h.cat().SearchSettings;
+    find.Case = 0;
+    filter("U");
+    const std::vector<std::string> wide = files();
+    filter("UL");
+    EXPECT_EQ(files(), (std::vector<std::string>{"zulu.zip"}));
+    // Back to a shorter text: the whole catalog is looked at again.
+    filter("U");
+    EXPECT_EQ(files(), wide);
+    // A text that grows under another case rule may match rows the shorter one did not.
+    find.Case = 1;
+    filter("Echo");  // the title has "echo", the file line "ECHO"
+    EXPECT_EQ(files(), (std::vector<std::string>{}));
+    find.Case = 0;
+    filter("Echo.");
+    EXPECT_EQ(files(), (std::vector<std::string>{"echo.exe"}));
+}
+
+TEST_F(EntryListTest, MovesWalkTheShownRowsWhileAFilterIsSet) {
+    load();
+    h.cat().SearchSettings.Case = 0;
+    filter(".zip");         // rows: entries 0, 1, 3
+    h.cat().setCurrent(2);  // hidden by the filter
+    EXPECT_EQ(list.currentRow(), -1);
+    key(kCmdPageDown);
+    EXPECT_EQ(h.state().CurIndex, 0);  // a hidden entry goes to the first shown row
+    key(kCmdPageDown);
+    EXPECT_EQ(h.state().CurIndex, 1);
+    key(kCmdPageDown);
+    EXPECT_EQ(h.state().CurIndex, 3);
+    std::size_t beeps = h.beeps();
+    key(kCmdPageDown);
+    EXPECT_EQ(h.state().CurIndex, 3);
+    EXPECT_EQ(h.beeps(), beeps + 1);
+    key(kCmdPageUp);
+    EXPECT_EQ(h.state().CurIndex, 1);
+    key(kCmdLastEntry);
+    EXPECT_EQ(h.state().CurIndex, 3);
+    key(kCmdFirstEntry);
+    EXPECT_EQ(h.state().CurIndex, 0);
+    beeps = h.beeps();
+    key(kCmdFirstEntry);
+    EXPECT_EQ(h.beeps(), beeps + 1);
+    // A filter nothing matches leaves nothing to move to.
+    filter("no such text");
+    key(kCmdLastEntry);
+    EXPECT_EQ(h.state().CurIndex, 0);
+    // Without a filter the catalog's order is walked again.
+    filter("");
+    key(kCmdPageDown);
+    EXPECT_EQ(h.state().CurIndex, 1);
+    key(kCmdPageDown);
+    EXPECT_EQ(h.state().CurIndex, 2);
+}
+
+TEST_F(EntryListTest, HeadersSortByTheCatalogsOrdersOrByValue) {
+    load();
+    EXPECT_EQ(EntryList::sortCommandFor(EntryColumn::File), kCmdSortFilename);
+    EXPECT_EQ(EntryList::sortCommandFor(EntryColumn::Date), kCmdSortDate);
+    EXPECT_EQ(EntryList::sortCommandFor(EntryColumn::Library), kCmdSortLibrary);
+    EXPECT_EQ(EntryList::sortCommandFor(EntryColumn::Size), 0);
+    EXPECT_EQ(list.sortColumn(), -1);
+    key(EntryList::sortCommandFor(EntryColumn::File));
+    EXPECT_TRUE(h.main.isChecked(kCmdSortFilename));
+    EXPECT_EQ(list.sortColumn(), static_cast<int>(EntryColumn::File));
+    EXPECT_EQ(files(), (std::vector<std::string>{"alpha.zip", "bravo.zip", "echo.exe", "mike.txt",
+                                                 "zulu.zip"}));
+    list.sortByValue(EntryColumn::Size);
+    EXPECT_EQ(list.sortColumn(), static_cast<int>(EntryColumn::Size));
+    // Equal sizes keep the catalog's order among them.
+    EXPECT_EQ(files(), (std::vector<std::string>{"alpha.zip", "echo.exe", "bravo.zip", "zulu.zip",
+                                                 "mike.txt"}));
+    // The catalog itself stays in its order; the current entry's row follows it.
+    EXPECT_TRUE(h.main.isChecked(kCmdSortFilename));
+    h.cat().setCurrent(3);  // MIKE.TXT
+    EXPECT_EQ(list.currentRow(), 4);
+    list.sortByValue(EntryColumn::Size);
+    EXPECT_TRUE(list.sortDescending());
+    EXPECT_EQ(files().front(), "mike.txt");
+    list.sortByValue(EntryColumn::Title);  // letters of either case alike
+    EXPECT_EQ(files(), (std::vector<std::string>{"alpha.zip", "bravo.zip", "echo.exe", "mike.txt",
+                                                 "zulu.zip"}));
+    // A filter keeps its rows across a value order, and they take it.
+    h.cat().SearchSettings.Case = 0;
+    filter(".zip");
+    list.sortByValue(EntryColumn::Title);
+    EXPECT_EQ(files(), (std::vector<std::string>{"zulu.zip", "bravo.zip", "alpha.zip"}));
+    // The catalog's order comes back for the header of one of its orders.
+    list.showCatalogOrder();
+    key(EntryList::sortCommandFor(EntryColumn::Date));
+    EXPECT_TRUE(h.main.isChecked(kCmdSortDate));
+    EXPECT_EQ(list.sortColumn(), static_cast<int>(EntryColumn::Date));
+    // The entries moved under the rows: the filter ran again over the new order.
+    EXPECT_FALSE(list.filtering());
+    EXPECT_EQ(list.rowCount(), 3);
+}
+
+TEST_F(EntryListTest, MarksOnSeveralRowsAreOneChange) {
+    load();
+    observer.calls.clear();
+    const std::vector<std::int32_t> rows = list.entriesOf({0, 2, 9});
+    ASSERT_EQ(rows, (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(h.cat().ToggleMarks(rows, MarkKind::Download), 2);
+    EXPECT_EQ(h.state().DownloadCount, 2);
+    EXPECT_TRUE(h.main.isEnabled(kCmdWriteDL));
+    EXPECT_EQ(list.cellText(0, EntryColumn::Marks), "L");
+    EXPECT_EQ(observer.calls, (std::vector<std::string>{"changed 0-4"}));
+    // Rows already alike toggle back; a mixed set becomes all marked.
+    EXPECT_EQ(h.cat().ToggleMarks(rows, MarkKind::Download), 2);
+    EXPECT_EQ(h.state().DownloadCount, 0);
+    EXPECT_FALSE(h.main.isEnabled(kCmdWriteDL));
+    h.cat().SetMarks({2}, MarkKind::Delete, true);
+    EXPECT_EQ(h.cat().ToggleMarks({0, 2}, MarkKind::Delete), 1);
+    EXPECT_EQ(h.state().DeleteCount, 2);
+    EXPECT_EQ(list.cellText(2, EntryColumn::Marks), "D");
+    // A mark written into a request is final.
+    h.model().entries.at(1)->DownloadMark = 2;
+    EXPECT_EQ(h.cat().SetMarks({1}, MarkKind::Download, false), 0);
+    EXPECT_EQ(h.cat().ToggleMarks({1}, MarkKind::Download), 0);
+    EXPECT_EQ(list.cellText(1, EntryColumn::Marks), "R");
+    // The current entry's menu item follows a change that includes it.
+    h.cat().setCurrent(4);
+    h.cat().ToggleMarks({3, 4}, MarkKind::Delete);
+    EXPECT_TRUE(h.main.isChecked(kCmdMarkDelete));
+}
+
+TEST_F(EntryListTest, TheListHearsOfReadsAndSortsAndFollowsTheCurrentEntry) {
+    load();
+    filter("Paint");  // only BRAVO.ZIP's description, "Paints."
+    h.cat().setCurrent(4);
+    observer.calls.clear();
+    // Busy while the sort pumps; the filter's rows are found again at once, and the sort's
+    // move to the first entry goes to the first shown one.
+    key(kCmdSortFilename);
+    ASSERT_GE(observer.calls.size(), 3u);
+    EXPECT_EQ(observer.calls.front(), "busy");
+    EXPECT_FALSE(list.filtering());
+    EXPECT_EQ(files(), (std::vector<std::string>{"bravo.zip"}));
+    EXPECT_EQ(h.state().CurIndex, 1);
+    h.cat().SearchSettings.Case = 0;
+    filter("zip");
+    EXPECT_EQ(files(), (std::vector<std::string>{"alpha.zip", "bravo.zip", "zulu.zip"}));
+    observer.calls.clear();
+    h.cat().setCurrent(4);  // ZULU.ZIP, third shown
+    EXPECT_EQ(observer.calls, (std::vector<std::string>{"row 2"}));
+    // A new catalog replaces the rows; the list starts from its catalog order.
+    observer.calls.clear();
+    h.open(h.catalog("other.cat", {2, 1}));
+    EXPECT_EQ(observer.calls.front(), "busy");
+    EXPECT_EQ(list.sortColumn(), -1);
+    // Every entry is shown until the filter's run over the new catalog ends.
+    EXPECT_TRUE(list.filtering());
+    EXPECT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.shownText(), "");
+    while (!list.filterStep(1)) {
+    }
+    EXPECT_EQ(list.shownText(), "3 of 3 shown");
+}
+
+}  // namespace
+}  // namespace shelvo::test
+
+namespace shelvo::test {
+namespace {
+
+TEST(EntryListLayoutTest, KeptInItsOwnSectionAndDamagedValuesReadAsEmpty) {
+    TempDir dir;
+    const std::string path = dir.write("shelvo.ini", "[Search]\r\nCase=0\r\n");
+    ProfileFile profile(path);
+    EXPECT_EQ(ReadEntryListLayout(profile), EntryListLayout{});
+    const EntryListLayout layout{true, {200, 400}, {80, 60, 50, 90, 200, 40}};
+    ASSERT_TRUE(WriteEntryListLayout(profile, layout));
+    EXPECT_EQ(ReadEntryListLayout(profile), layout);
+    EXPECT_EQ(profile.readInt("Search", "Case", 1), 0);  // other sections stay
+    const struct {
+        const char* splitter;
+        const char* widths;
+        EntryListLayout read;
+    } cases[] = {
+        {"200", "80,x", {true, {}, {}}},           // one size; not a number
+        {"1,2,3", "", {true, {}, {}}},             // three sizes for two panes
+        {"-5,10", "999999999,1", {true, {}, {}}},  // signs and sizes beyond a screen
+        {"10,20", "1,,2", {true, {10, 20}, {}}},   // an empty item
+        {"0,300", "5", {true, {0, 300}, {5}}},     // a pane folded away is kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.splitter);
+        ASSERT_TRUE(profile.writeString("EntryList", "Splitter", c.splitter));
+        ASSERT_TRUE(profile.writeString("EntryList", "Widths", c.widths));
+        EXPECT_EQ(ReadEntryListLayout(profile), c.read);
+    }
+}
+
+}  // namespace
+}  // namespace shelvo::test
