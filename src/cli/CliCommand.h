@@ -52,6 +52,10 @@ const std::vector<CliOptionSpec>& CliOptionTable();
 void TakeOneCatalog(CliOptions& options, const std::vector<std::string>& operands,
                     std::string& error);
 
+// The operands of info, export and search: catalogs and directories, at least one.
+void TakeCatalogs(CliOptions& options, const std::vector<std::string>& operands,
+                  std::string& error);
+
 // For purge and request: --in and the case options only shape --match.
 void CheckMatchOptions(const CliOptions& options, const char* command, bool numbered,
                        const char* numberOption, std::string& error);

@@ -32,6 +32,15 @@ void TakeOneCatalog(CliOptions& options, const std::vector<std::string>& operand
     options.catalog = operands[0];
 }
 
+void TakeCatalogs(CliOptions& options, const std::vector<std::string>& operands,
+                  std::string& error) {
+    if (operands.empty()) {
+        error = "no catalog file given";
+        return;
+    }
+    options.catalogs = operands;
+}
+
 void CheckMatchOptions(const CliOptions& options, const char* command, bool numbered,
                        const char* numberOption, std::string& error) {
     const bool matching = options.matchText.has_value();

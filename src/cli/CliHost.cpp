@@ -1,5 +1,6 @@
 #include "CliHost.h"
 
+#include "catfile/CatalogExport.h"
 #include "shell/ui/SilentProgress.h"
 
 namespace shelvo {
@@ -26,6 +27,7 @@ std::string FormatCliMessage(const std::string& text, const std::string& caption
 int CliHost::messageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                         MsgIcon) {
     ++reported_;
+    if (!subject_.empty()) err_ << VisibleText(subject_) << ": ";
     err_ << FormatCliMessage(text, caption) << '\n';
     err_.flush();
     return buttons == MsgButtons::Ok ? kIdOk : kIdCancel;

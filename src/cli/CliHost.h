@@ -30,10 +30,14 @@ public:
 
     // How many messages were reported: any of them makes the command fail.
     int reported() const { return reported_; }
+    // The catalog the messages from now on are about: each starts with its path (shown
+    // visibly); empty for none.
+    void setSubject(const std::string& path) { subject_ = path; }
 
 private:
     std::ostream& err_;
     int reported_ = 0;
+    std::string subject_;
     bool quitRequested_ = false;
 };
 

@@ -95,6 +95,11 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
          "whether letter case must match in search"},
         {"--ignore-case", nullptr, nullptr, false,
          [](CliOptions& o, const S&, S& e) { setCase(o, false, e); }, nullptr, ""},
+        {"--count", "-c", nullptr, false, [](CliOptions& o, const S&, S&) { o.count = true; },
+         "-c, --count", "search: only the number of matching entries of each catalog"},
+        {"--files-with-matches", "-l", nullptr, false,
+         [](CliOptions& o, const S&, S&) { o.filesWithMatches = true; }, "-l, --files-with-matches",
+         "search: only the path of each catalog with a match"},
         {"--match", nullptr, "TEXT", false,
          [](CliOptions& o, const S& v, S& e) {
              if (v.empty()) e = "the text of --match is empty";

@@ -28,6 +28,10 @@ struct CliOptions {
     };
     std::optional<Lines> searchIn;
     std::optional<bool> matchCase;
+    // search: the number of matches of each catalog, or the names of those with one, instead
+    // of the matches.
+    bool count = false;
+    bool filesWithMatches = false;
     std::optional<bool> tapcis;             // unset: the settings file decides
     std::optional<std::string> sectionDir;  // unset: the settings file decides
     std::string settingsFile;               // empty: the user's shelvo.ini

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include "CliCatalogs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliOptions.h"
@@ -32,7 +33,7 @@ bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver
     ReaderEnv env{context.host,
                   messages,
                   context.fs,
-                  o.tapcis.value_or(settings.TapCIS == 1),
+                  CliCatalogIsTapcis(context, path, settings),
                   o.sectionDir.value_or(settings.SectionDir),
                   suspected,
                   observer};

@@ -1,5 +1,6 @@
 #include "CliSelection.h"
 
+#include "catfile/CatalogExport.h"
 #include "search/CatalogSearch.h"
 #include "search/FindOccurrence.h"
 
@@ -39,11 +40,19 @@ std::vector<std::int32_t> ChosenSeqs(CliContext& context,
     return context.options.matchText ? MatchingSeqs(context) : numbered;
 }
 
+bool SelectsSomething(CliContext& context, const std::vector<std::int32_t>& chosen) {
+    if (!chosen.empty() || !context.options.matchText) return true;
+    context.err << "shelvo-cli: " << VisibleText(context.options.catalog) << ": no entry holds '"
+                << VisibleText(*context.options.matchText) << "'; nothing was written\n";
+    return false;
+}
+
 bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs) {
     const std::int32_t count = context.catalog.entries.count();
     for (const std::int32_t seq : seqs) {
         if (seq >= count) {
-            context.err << "shelvo-cli: no entry has seq " << seq << " (the catalog has " << count
+            context.err << "shelvo-cli: " << VisibleText(context.options.catalog)
+                        << ": no entry has seq " << seq << " (the catalog has " << count
                         << " entries, seq 0 to " << count - 1 << "); nothing was written\n";
             return false;
         }

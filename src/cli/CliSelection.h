@@ -22,6 +22,9 @@ std::vector<std::int32_t> MatchingSeqs(CliContext& context);
 std::vector<std::int32_t> ChosenSeqs(CliContext& context,
                                      const std::vector<std::int32_t>& numbered);
 
+// False, having said so, when --match selected no entry: purge and request then write nothing.
+bool SelectsSomething(CliContext& context, const std::vector<std::int32_t>& chosen);
+
 // Whether every seq names an entry of the read catalog; says which does not when one fails.
 bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs);
 

@@ -1,6 +1,9 @@
 // shelvo-cli export: one record per entry, as JSON Lines or CSV.
+#include <algorithm>
 #include <new>
+#include <string_view>
 
+#include "CliCatalogs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "ParseAsRead.h"
@@ -13,30 +16,69 @@ namespace shelvo {
 
 namespace {
 
-int RunExport(CliContext& context) {
-    ParseAsRead parser(context.catalog);
-    const int reportedBefore = context.host.reported();
-    std::int16_t suspected = 0;
-    if (!ReadCliCatalog(context, &parser, suspected)) return kCliFailed;
+// A path as a CSV field: always quoted, its bytes kept, quotes doubled.
+std::string csvPath(const std::string& path) {
+    std::string out = "\"";
+    for (char c : path) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
 
-    if (context.options.sort) {
+// Writes the records of the catalog at path; with several catalogs (named prefix), each
+// record names its catalog first.
+bool exportOne(CliContext& job, const std::string& path, bool named) {
+    ParseAsRead parser(job.catalog);
+    std::int16_t suspected = 0;
+    if (!ReadCliCatalog(job, path, &parser, suspected)) return false;
+
+    if (job.options.sort) {
         // The window's sort, without its progress dialog.
         try {
-            SortEntries(context.catalog.entries, *context.options.sort, {});
+            SortEntries(job.catalog.entries, *job.options.sort, {});
         } catch (const std::bad_alloc&) {
-            MessageReporter(context.host).ReportMessage(kMsgNoMemory, "");
-            return kCliFailed;
+            MessageReporter(job.host).ReportMessage(kMsgNoMemory, "");
+            return false;
         }
     }
 
-    const bool csv = context.options.format == ExportFormat::Csv;
-    if (csv) context.out << ExportCsvHeader();
-    const TCatObjArray& entries = context.catalog.entries;
+    const bool csv = job.options.format == ExportFormat::Csv;
+    const std::string jsonName = named ? "{\"catalog\":" + JsonPath(path) + "," : "";
+    const std::string csvName = named ? csvPath(path) + "," : "";
+    const TCatObjArray& entries = job.catalog.entries;
     for (std::int32_t i = 0; i < entries.count(); ++i) {
-        const ExportRecord r = MakeExportRecord(context.catalog, *entries.at(i));
-        context.out << (csv ? ExportCsvLine(r) : ExportJsonLine(r));
+        const ExportRecord r = MakeExportRecord(job.catalog, *entries.at(i));
+        if (csv) {
+            job.out << csvName << ExportCsvLine(r);
+        } else if (named) {
+            job.out << jsonName << std::string_view(ExportJsonLine(r)).substr(1);
+        } else {
+            job.out << ExportJsonLine(r);
+        }
     }
-    return FinishCliOutput(context, reportedBefore);
+    return true;
+}
+
+int RunExport(CliContext& context) {
+    const int reportedBefore = context.host.reported();
+    bool trouble = false;
+    const std::vector<std::string> paths =
+        ExpandCatalogOperands(context, context.options.catalogs, trouble);
+    // One catalog named as a file gives the records alone; several, or a directory, name the
+    // catalog of each record.
+    const bool named = paths.size() > 1 || context.options.catalogs.size() > 1 ||
+                       (paths.size() == 1 && paths[0] != context.options.catalogs[0]);
+    if (context.options.format == ExportFormat::Csv) {
+        context.out << (named ? "catalog," : "") << ExportCsvHeader();
+    }
+    const std::vector<bool> done = ForEachCatalog(
+        context, paths, [named](CliContext& job, const std::string& path, std::size_t) {
+            return exportOne(job, path, named);
+        });
+    const int status = FinishCliOutput(context, reportedBefore);
+    const bool all = std::all_of(done.begin(), done.end(), [](bool ok) { return ok; });
+    return trouble || !all ? kCliFailed : status;
 }
 
 }  // namespace
@@ -44,7 +86,7 @@ int RunExport(CliContext& context) {
 namespace {
 
 void checkExport(CliOptions& o, const std::vector<std::string>& operands, std::string& error) {
-    TakeOneCatalog(o, operands, error);
+    TakeCatalogs(o, operands, error);
     if (!error.empty() || !o.formatName) return;
     if (*o.formatName == "jsonl") {
         o.format = ExportFormat::Jsonl;
@@ -60,13 +102,14 @@ void checkExport(CliOptions& o, const std::vector<std::string>& operands, std::s
 extern const CliCommandSpec kExportCommand;
 const CliCommandSpec kExportCommand = {
     "export",
-    "CATALOG [--format jsonl|csv]\n[--sort standard|date|name|library] [options]",
+    "CATALOG|DIR... [--format jsonl|csv]\n[--sort standard|date|name|library] [options]",
     "one record per entry in reading order: seq, session, library,\n"
     "library_name, has_lib_field, id, file_name, size, file_date,\n"
     "paren_date, title, keywords, keywords2 (the line after the keywords)\n"
     "and description. JSON Lines (default; a missing line is null) or\n"
     "CSV with a header row (RFC 4180). Text is written as UTF-8 from the\n"
-    "catalog's Windows-1252 bytes.",
+    "catalog's Windows-1252 bytes. Over several catalogs or a directory\n"
+    "each record starts with \"catalog\", the catalog's path.",
     {"--format", "--sort"},
     checkExport,
     RunExport,

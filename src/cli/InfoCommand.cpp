@@ -1,4 +1,8 @@
-// shelvo-cli info: what a catalog holds, in a few lines.
+// shelvo-cli info: what a catalog holds, in a few lines; over several catalogs, each of them
+// and then the totals.
+#include <algorithm>
+
+#include "CliCatalogs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "ParseAsRead.h"
@@ -8,16 +12,56 @@ namespace shelvo {
 
 namespace {
 
+std::string formatTotals(const std::vector<CatalogSummary>& summaries,
+                         const std::vector<bool>& read) {
+    std::int64_t entries = 0, sessions = 0;
+    std::size_t catalogs = 0, damaged = 0;
+    std::string first, last;
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        if (!read[i]) continue;
+        const CatalogSummary& s = summaries[i];
+        ++catalogs;
+        entries += s.entries;
+        sessions += s.sessions;
+        if (s.suspectedCorruption) ++damaged;
+        // YYMMDD compares as text within one century, as the summaries compare them.
+        if (!s.firstDate.empty() && (first.empty() || s.firstDate < first)) first = s.firstDate;
+        if (!s.lastDate.empty() && (last.empty() || s.lastDate > last)) last = s.lastDate;
+    }
+    std::string out = "Total\n";
+    out += "Catalogs: " + std::to_string(catalogs) + "\n";
+    if (catalogs != summaries.size()) {
+        out += "Not read: " + std::to_string(summaries.size() - catalogs) + "\n";
+    }
+    out += "Entries: " + std::to_string(entries) + "\n";
+    out += "Sessions: " + std::to_string(sessions) + "\n";
+    out += "Suspected corruption: " + std::to_string(damaged) + "\n";
+    out += "First date: " + (first.empty() ? std::string("none") : first) + "\n";
+    out += "Last date: " + (last.empty() ? std::string("none") : last) + "\n";
+    return out;
+}
+
 int RunInfo(CliContext& context) {
-    // Each entry is counted into the summary as it is read, not in a second pass.
-    CatalogSummaryBuilder summary;
-    ParseAsRead parser(context.catalog, [&summary](const TCatObject& e) { summary.add(e); });
     const int reportedBefore = context.host.reported();
-    std::int16_t suspected = 0;
-    if (!ReadCliCatalog(context, &parser, suspected)) return kCliFailed;
-    context.out << FormatSummary(context.options.catalog,
-                                 summary.finish(context.catalog, suspected != 0));
-    return FinishCliOutput(context, reportedBefore);
+    bool trouble = false;
+    const std::vector<std::string> paths =
+        ExpandCatalogOperands(context, context.options.catalogs, trouble);
+    std::vector<CatalogSummary> summaries(paths.size());
+    const std::vector<bool> read = ForEachCatalog(
+        context, paths, [&](CliContext& job, const std::string& path, std::size_t i) {
+            // Each entry is counted into the summary as it is read, not in a second pass.
+            CatalogSummaryBuilder summary;
+            ParseAsRead parser(job.catalog, [&summary](const TCatObject& e) { summary.add(e); });
+            std::int16_t suspected = 0;
+            if (!ReadCliCatalog(job, path, &parser, suspected)) return false;
+            summaries[i] = summary.finish(job.catalog, suspected != 0);
+            job.out << FormatSummary(path, summaries[i]);
+            return true;
+        });
+    if (paths.size() > 1) context.out << "\n" << formatTotals(summaries, read);
+    const int status = FinishCliOutput(context, reportedBefore);
+    const bool allRead = std::all_of(read.begin(), read.end(), [](bool ok) { return ok; });
+    return trouble || !allRead ? kCliFailed : status;
 }
 
 }  // namespace
@@ -25,11 +69,12 @@ int RunInfo(CliContext& context) {
 extern const CliCommandSpec kInfoCommand;
 const CliCommandSpec kInfoCommand = {
     "info",
-    "CATALOG [options]",
+    "CATALOG|DIR... [options]",
     "entries, capture sessions, libraries with their names, whether the\n"
-    "file looked damaged, and the earliest and latest file dates (YYMMDD)",
+    "file looked damaged, and the earliest and latest file dates (YYMMDD);\n"
+    "over several catalogs each of them, then the totals",
     {},
-    TakeOneCatalog,
+    TakeCatalogs,
     RunInfo,
 };
 

@@ -1,8 +1,10 @@
 // shelvo-cli purge: saves the catalog without the entries named by their seq numbers.
+#include "CliCatalogs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSelection.h"
 #include "ParseAsRead.h"
+#include "catfile/CatalogExport.h"
 #include "catfile/CatalogWriter.h"
 
 namespace shelvo {
@@ -11,6 +13,7 @@ namespace {
 
 int RunPurge(CliContext& context) {
     const CliOptions& o = context.options;
+    context.host.setSubject(o.catalog);
     const TSettings settings = ReadCliSettings(context);
     ParseAsRead parser(context.catalog);
     const int reportedBefore = context.host.reported();
@@ -21,9 +24,10 @@ int RunPurge(CliContext& context) {
     // is checked before anything is marked, so a wrong one writes nothing.
     TCatObjArray& entries = context.catalog.entries;
     const std::vector<std::int32_t> chosen = ChosenSeqs(context, o.deleteSeqs);
-    if (!AllSeqsExist(context, chosen)) return kCliFailed;
+    if (!SelectsSomething(context, chosen) || !AllSeqsExist(context, chosen)) return kCliFailed;
     if (suspected != 0 && !o.force && !o.dryRun) {
-        context.err << "shelvo-cli: the catalog looked damaged when it was read (entries too long "
+        context.err << "shelvo-cli: " << VisibleText(o.catalog)
+                    << ": the catalog looked damaged when it was read (entries too long "
                        "to load, or many unreadable bytes); saving it would lose what the reader "
                        "dropped. Nothing was written; use --force to save it anyway\n";
         return kCliFailed;
@@ -37,8 +41,9 @@ int RunPurge(CliContext& context) {
         entry->DeleteMark = 1;
         ++deleteCount;
         if (o.dryRun) {
-            context.out << seq << '\t' << entry->FileName << '\t'
-                        << (entry->Lines[1] ? entry->Lines[1] : "") << '\n';
+            context.out << seq << '\t' << VisibleText(Cp1252ToUtf8(entry->FileName)) << '\t'
+                        << VisibleText(Cp1252ToUtf8(entry->Lines[1] ? entry->Lines[1] : ""))
+                        << '\n';
         }
     }
     if (o.dryRun) return FinishCliOutput(context, reportedBefore);
@@ -47,7 +52,7 @@ int RunPurge(CliContext& context) {
     WriterEnv env{context.host,
                   messages,
                   context.fs,
-                  o.tapcis.value_or(settings.TapCIS == 1),
+                  CliCatalogIsTapcis(context, o.catalog, settings),
                   settings.RetainBackups != 0,
                   o.catalog,
                   deleteCount,

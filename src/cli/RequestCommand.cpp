@@ -1,9 +1,11 @@
 // shelvo-cli request: download requests for the entries named by their seq numbers, written
 // as Shelvo's Write D/L File writes them.
+#include "CliCatalogs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSelection.h"
 #include "ParseAsRead.h"
+#include "catfile/CatalogExport.h"
 #include "download/DownloadSelections.h"
 
 namespace shelvo {
@@ -12,15 +14,16 @@ namespace {
 
 int RunRequest(CliContext& context) {
     const CliOptions& o = context.options;
+    context.host.setSubject(o.catalog);
     TSettings settings = ReadCliSettings(context);
-    if (o.tapcis) {
-        settings.TapCIS = *o.tapcis ? 1 : 0;
-        settings.WinCIS = *o.tapcis ? 0 : 1;
-    }
+    const bool tapcis = CliCatalogIsTapcis(context, o.catalog, settings);
+    settings.TapCIS = tapcis ? 1 : 0;
+    settings.WinCIS = tapcis ? 0 : 1;
     if (o.sectionDir) settings.SectionDir = *o.sectionDir;
     if (o.msl && settings.TapCIS != 1) {
-        context.err << "shelvo-cli: --msl writes a TapCIS script, and the settings say the "
-                       "catalogs are WinCIS catalogs; nothing was written\n";
+        context.err << "shelvo-cli: " << VisibleText(o.catalog)
+                    << ": --msl writes a TapCIS script, and this catalog is read as a WinCIS "
+                       "catalog; nothing was written\n";
         return kCliFailed;
     }
     ParseAsRead parser(context.catalog);
@@ -32,7 +35,7 @@ int RunRequest(CliContext& context) {
     // checked before anything is marked, so a wrong one writes nothing.
     TCatObjArray& entries = context.catalog.entries;
     const std::vector<std::int32_t> chosen = ChosenSeqs(context, o.requestSeqs);
-    if (!AllSeqsExist(context, chosen)) return kCliFailed;
+    if (!SelectsSomething(context, chosen) || !AllSeqsExist(context, chosen)) return kCliFailed;
     std::int32_t marked = 0;
     for (const std::int32_t seq : chosen) {
         TCatObject* entry = entries.at(seq);
@@ -68,7 +71,8 @@ int RunRequest(CliContext& context) {
         selections.ScriptFileName = o.output;
     }
     if (!selections.Ok()) return kCliFailed;
-    context.out << (o.msl ? selections.ScriptFileName : selections.RequestFileName) << '\n';
+    context.out << VisibleText(o.msl ? selections.ScriptFileName : selections.RequestFileName)
+                << '\n';
     return FinishCliOutput(context, reportedBefore);
 }
 

@@ -1,9 +1,11 @@
 // shelvo-cli search: the entries of one or more catalogs that hold a text, matched exactly as
 // the Find dialog matches.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "CliCatalogs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSelection.h"
@@ -17,25 +19,15 @@ namespace shelvo {
 
 namespace {
 
-// A path as a JSON string: its bytes kept (file names are the system's, normally UTF-8), only
-// quotes, backslashes and control characters escaped.
-std::string jsonPath(std::string_view path) {
-    std::string out = "\"";
-    for (char c : path) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+// Exit status of search, as grep has it.
+constexpr int kFound = 0;
+constexpr int kNothingFound = 1;
+constexpr int kTrouble = 2;
+
+enum class Report { Entries, Count, Names };
+
+Report reportOf(const CliOptions& o) {
+    return o.filesWithMatches ? Report::Names : o.count ? Report::Count : Report::Entries;
 }
 
 // The title line without its blanks and its "Title   :" label, as a person reads it.
@@ -56,40 +48,61 @@ std::string_view titleText(const char* line) {
 }
 
 // Tests each entry as the reader makes it, while its text is still in the processor's cache,
-// and prints the matches at once.
+// and writes the matches to the catalog's output (dropped if the read fails later).
 class SearchAsRead final : public ReaderObserver {
 public:
-    SearchAsRead(CliContext& context, const SearchSettings& settings, const std::string& path)
-        : context_(context),
+    SearchAsRead(CliContext& job, const SearchSettings& settings, const std::string& path)
+        : job_(job),
           settings_(settings),
           finder_(settings.SearchString, settings.Case != 0),
-          path_(path),
-          jsonPath_(jsonPath(path)) {}
+          report_(reportOf(job.options)),
+          visiblePath_(VisibleText(path)),
+          jsonPath_(JsonPath(path)) {}
 
     void entryCountChanged() override {
-        const std::int32_t count = context_.catalog.entries.count();
+        const std::int32_t count = job_.catalog.entries.count();
         if (count == 0) return;
-        TCatObject* entry = context_.catalog.entries.at(count - 1);
+        TCatObject* entry = job_.catalog.entries.at(count - 1);
         if (!entry->Parsed) entry->Parse();
         if (!EntryMatches(*entry, settings_, finder_)) return;
-        if (context_.options.format == ExportFormat::Jsonl) {
-            const std::string record = ExportJsonLine(MakeExportRecord(context_.catalog, *entry));
-            context_.out << "{\"catalog\":" << jsonPath_ << ',' << record.substr(1);
+        ++matches_;
+        if (report_ != Report::Entries) return;
+        if (job_.options.format == ExportFormat::Jsonl) {
+            const std::string record = ExportJsonLine(MakeExportRecord(job_.catalog, *entry));
+            job_.out << "{\"catalog\":" << jsonPath_ << ',' << std::string_view(record).substr(1);
         } else {
-            context_.out << path_ << ':' << static_cast<long long>(entry->SeqNo) + 1 << ": "
-                         << Cp1252ToUtf8(entry->FileName) << "  "
-                         << Cp1252ToUtf8(titleText(entry->Lines[4])) << '\n';
+            job_.out << visiblePath_ << ':' << static_cast<long long>(entry->SeqNo) + 1 << ": "
+                     << VisibleText(Cp1252ToUtf8(entry->FileName)) << "  "
+                     << VisibleText(Cp1252ToUtf8(titleText(entry->Lines[4]))) << '\n';
         }
     }
     void sessionCounterChanged() override {}
     void libraryChanged() override {}
 
+    // The per-catalog line of --count and --files-with-matches.
+    void finish() {
+        const bool json = job_.options.format == ExportFormat::Jsonl;
+        if (report_ == Report::Count) {
+            if (json) {
+                job_.out << "{\"catalog\":" << jsonPath_ << ",\"count\":" << matches_ << "}\n";
+            } else {
+                job_.out << visiblePath_ << ':' << matches_ << '\n';
+            }
+        } else if (report_ == Report::Names && matches_ > 0) {
+            job_.out << (json ? "{\"catalog\":" + jsonPath_ + "}" : visiblePath_) << '\n';
+        }
+    }
+
+    std::int64_t matches() const { return matches_; }
+
 private:
-    CliContext& context_;
+    CliContext& job_;
     const SearchSettings& settings_;
     const OccurrenceFinder finder_;
-    const std::string& path_;
+    const Report report_;
+    const std::string visiblePath_;
     const std::string jsonPath_;
+    std::int64_t matches_ = 0;
 };
 
 int RunSearch(CliContext& context) {
@@ -97,21 +110,25 @@ int RunSearch(CliContext& context) {
     const SearchSettings search = CliSearchSettings(context, o.searchText);
 
     const int reportedBefore = context.host.reported();
-    bool failed = false;
-    for (const std::string& path : o.catalogs) {
-        // Every catalog is read as if opened alone.
-        Catalog& catalog = context.catalog;
-        catalog.emptyAll();
-        catalog.SessionCounter = 0;
-        catalog.EntriesSinceBreak = 0;
-        catalog.RunningLibNo = 0;
-        SearchAsRead searcher(context, search, path);
-        std::int16_t suspected = 0;
-        // A catalog that cannot be read is reported; the others are still searched.
-        if (!ReadCliCatalog(context, path, &searcher, suspected)) failed = true;
+    bool trouble = false;
+    const std::vector<std::string> paths = ExpandCatalogOperands(context, o.catalogs, trouble);
+    std::vector<std::int64_t> matches(paths.size(), 0);
+    // A catalog that cannot be read is reported; the others are still searched.
+    const std::vector<bool> read = ForEachCatalog(
+        context, paths, [&](CliContext& job, const std::string& path, std::size_t i) {
+            SearchAsRead searcher(job, search, path);
+            std::int16_t suspected = 0;
+            if (!ReadCliCatalog(job, path, &searcher, suspected)) return false;
+            searcher.finish();
+            matches[i] = searcher.matches();
+            return true;
+        });
+    if (FinishCliOutput(context, reportedBefore) != kCliOk) trouble = true;
+    if (trouble || !std::all_of(read.begin(), read.end(), [](bool ok) { return ok; })) {
+        return kTrouble;
     }
-    const int status = FinishCliOutput(context, reportedBefore);
-    return failed ? kCliFailed : status;
+    const bool found = std::any_of(matches.begin(), matches.end(), [](auto n) { return n > 0; });
+    return found ? kFound : kNothingFound;
 }
 
 void checkSearch(CliOptions& o, const std::vector<std::string>& operands, std::string& error) {
@@ -131,6 +148,8 @@ void checkSearch(CliOptions& o, const std::vector<std::string>& operands, std::s
         o.format = ExportFormat::Jsonl;
     } else if (o.formatName && *o.formatName != "text") {
         error = "unknown format '" + *o.formatName + "' for search (text or jsonl)";
+    } else if (o.count && o.filesWithMatches) {
+        error = "--count and --files-with-matches exclude each other";
     }
 }
 
@@ -139,8 +158,9 @@ void checkSearch(CliOptions& o, const std::vector<std::string>& operands, std::s
 extern const CliCommandSpec kSearchCommand;
 const CliCommandSpec kSearchCommand = {
     "search",
-    "TEXT CATALOG... [--in id,file,title,keys,desc]\n"
-    "[--case | --ignore-case] [--format text|jsonl] [options]",
+    "TEXT CATALOG|DIR... [--in id,file,title,keys,desc]\n"
+    "[--case | --ignore-case] [--format text|jsonl]\n"
+    "[--count | -l] [options]",
     "every entry of each catalog with TEXT in one of the chosen lines, as\n"
     "Shelvo's Find dialog matches: the id line, the file line, the title,\n"
     "the two keyword lines, the description (never the line after the\n"
@@ -148,8 +168,10 @@ const CliCommandSpec kSearchCommand = {
     "ones too (Windows-1252). Lines and case default to the settings\n"
     "file's \"Search\" section. Text output: PATH:N: FILE  TITLE per match,\n"
     "N the entry's place in the file from 1; jsonl: the export record with\n"
-    "\"catalog\" (the path) in front.",
-    {"--format", "--in", "--case", "--ignore-case"},
+    "\"catalog\" (the path) in front. --count: PATH:COUNT for every catalog;\n"
+    "-l: the path of each catalog with a match. Exit status as grep's: 0\n"
+    "something found, 1 nothing found, 2 trouble (a catalog not read).",
+    {"--format", "--in", "--case", "--ignore-case", "--count", "--files-with-matches"},
     checkSearch,
     RunSearch,
 };

@@ -46,7 +46,7 @@ TEST(CliArgsTest, CommandsAndOptions) {
                                  "--section-dir=/sec", "--settings", "s.ini"});
     EXPECT_EQ(o.error, "");
     EXPECT_EQ(o.command, "export");
-    EXPECT_EQ(o.catalog, "a.cat");
+    EXPECT_EQ(o.catalogs, std::vector<std::string>{"a.cat"});
     EXPECT_EQ(o.format, ExportFormat::Csv);
     EXPECT_EQ(o.tapcis, std::optional<bool>(false));
     EXPECT_EQ(o.sectionDir, std::optional<std::string>("/sec"));
@@ -55,7 +55,7 @@ TEST(CliArgsTest, CommandsAndOptions) {
     o = ParseCliArgs({"info", "--", "-odd name.cat"});
     EXPECT_EQ(o.error, "");
     EXPECT_EQ(o.command, "info");
-    EXPECT_EQ(o.catalog, "-odd name.cat");
+    EXPECT_EQ(o.catalogs, std::vector<std::string>{"-odd name.cat"});
     EXPECT_FALSE(o.tapcis.has_value()) << "the settings file decides";
     EXPECT_FALSE(o.sectionDir.has_value());
     EXPECT_EQ(o.format, ExportFormat::Jsonl);
@@ -69,7 +69,8 @@ TEST(CliArgsTest, UnusableCommandLines) {
         {},
         {"list", "a.cat"},
         {"info"},
-        {"info", "a.cat", "b.cat"},
+        {"purge", "a.cat", "b.cat", "--delete", "1"},
+        {"search", "x", "a.cat", "--count", "-l"},
         {"info", "a.cat", "--format", "csv"},
         {"export", "a.cat", "--format", "xml"},
         {"export", "a.cat", "--format"},
@@ -249,6 +250,10 @@ TEST_F(CliTest, CsvExportRoundTripsEveryField) {
 }
 
 TEST_F(CliTest, CatalogTypeAndSectionDirectoryComeFromTheSettingsFile) {
+    // A name that says no type: the settings file decides.
+    const std::string named = dir.file("ibmnet.capture");
+    std::filesystem::copy_file(catalog, named);
+    catalog = named;
     const std::string ini =
         dir.write("shelvo.ini",
                   "[Options]\r\nTapCISCat=0\r\n[Startup]\r\nSectionPath=" + dir.path() + "\r\n");
@@ -266,17 +271,20 @@ TEST_F(CliTest, CatalogTypeAndSectionDirectoryComeFromTheSettingsFile) {
 TEST_F(CliTest, FailuresGoToStandardErrorWithANonZeroStatus) {
     const std::string empty = dir.write("empty.cat", "");
     EXPECT_EQ(cli.run({"info", empty, "--tapcis"}), 1);
-    EXPECT_EQ(cli.err.str(), "#697 No catalog entries found / File may not be a catalog file.\n");
+    EXPECT_EQ(cli.err.str(),
+              empty + ": #697 No catalog entries found / File may not be a catalog file.\n");
     EXPECT_EQ(cli.out.str(), "");
 
     CliRun missing;
     EXPECT_EQ(missing.run({"export", dir.file("gone.cat"), "--tapcis"}), 1);
-    EXPECT_EQ(missing.err.str(), "#2 File or Path not found / '" + dir.file("gone.cat") + "'\n");
+    EXPECT_EQ(missing.err.str(), dir.file("gone.cat") + ": #2 File or Path not found / '" +
+                                     dir.file("gone.cat") + "'\n");
 
     CliRun shortCapture;
-    EXPECT_EQ(shortCapture.run({"info", dir.copy(test::dataFile("short.cat")), "--tapcis"}), 1);
+    const std::string shortCat = dir.copy(test::dataFile("short.cat"));
+    EXPECT_EQ(shortCapture.run({"info", shortCat, "--tapcis"}), 1);
     EXPECT_EQ(shortCapture.err.str(),
-              "#699 Short descriptions found. / Cannot load catalog file.\n");
+              shortCat + ": #699 Short descriptions found. / Cannot load catalog file.\n");
 
     CliRun usage;
     EXPECT_EQ(usage.run({"info"}), 2);
@@ -284,7 +292,7 @@ TEST_F(CliTest, FailuresGoToStandardErrorWithANonZeroStatus) {
 
     CliRun help;
     EXPECT_EQ(help.run({"--help"}), 0);
-    EXPECT_NE(help.out.str().find("shelvo-cli export CATALOG [--format jsonl|csv]"),
+    EXPECT_NE(help.out.str().find("shelvo-cli export CATALOG|DIR... [--format jsonl|csv]"),
               std::string::npos);
 }
 
@@ -405,7 +413,7 @@ TEST_F(CliSearchTest, CaseAndLinesFollowTheOptions) {
         std::vector<std::string> args = c.options;
         args.insert(args.begin() + 1, catalog);
         EXPECT_EQ(search(args).size(), c.matches) << args[0] << " " << args.back();
-        EXPECT_EQ(last().status, 0) << last().err.str();
+        EXPECT_EQ(last().status, c.matches > 0 ? 0 : 1) << last().err.str();
     }
 }
 
@@ -430,7 +438,7 @@ TEST_F(CliSearchTest, JsonLinesAreTheExportRecordsWithTheirCatalog) {
 TEST_F(CliSearchTest, SeveralCatalogsInOrderAndAMissingOneIsReported) {
     const std::string second = dir.write("second.cat", test::tapcisCatalog({3}));
     auto lines = search({"Title", catalog, dir.file("gone.cat"), second, "--in", "title"});
-    EXPECT_EQ(last().status, 1);
+    EXPECT_EQ(last().status, 2) << "a catalog not read is trouble, as grep has it";
     EXPECT_NE(last().err.str().find("#2"), std::string::npos);
     ASSERT_EQ(lines.size(), 15u + 3u);
     EXPECT_EQ(lines[0].substr(0, catalog.size() + 3), catalog + ":1:");

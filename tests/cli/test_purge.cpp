@@ -126,10 +126,14 @@ TEST_F(PurgeTest, MatchDeletesTheEntriesThatHoldTheText) {
         << p.err.str();
     EXPECT_EQ(numbersIn(catalog), (std::vector<int>{1, 3, 4, 5}));
     Purge none;
+    const std::string before = readFile(catalog);
     ASSERT_EQ(none.run({"purge", catalog, "--match", "title 2", "--in", "title", "--case",
-                        "--tapcis", "--settings", ini, "--dry-run"}),
-              0);
+                        "--tapcis", "--settings", ini}),
+              1);
     EXPECT_EQ(none.out.str(), "") << "with case, 'title' is not 'Title'";
+    EXPECT_EQ(none.err.str(),
+              "shelvo-cli: " + catalog + ": no entry holds 'title 2'; nothing was written\n");
+    EXPECT_EQ(readFile(catalog), before);
 }
 
 TEST(PurgeArgsTest, UnusableCommandLines) {

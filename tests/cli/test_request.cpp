@@ -73,7 +73,9 @@ TEST_F(RequestCliTest, MatchRequestsTheEntriesThatHoldTheText) {
         << r.err.str();
     EXPECT_EQ(readFile(store.file("lib.dow")), record(5));
     Request none;
-    ASSERT_EQ(none.run({"request", catalog, "--match", "no such text", "--settings", ini}), 0)
+    ASSERT_EQ(none.run({"request", catalog, "--match", "no such text", "--settings", ini}), 1);
+    EXPECT_NE(none.err.str().find(catalog + ": no entry holds 'no such text'; nothing was written"),
+              std::string::npos)
         << none.err.str();
     EXPECT_EQ(readFile(store.file("lib.dow")), record(5)) << "nothing more was requested";
 }

@@ -1,0 +1,256 @@
+#include "CliCatalogs.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "catfile/CatalogExport.h"
+
+namespace shelvo {
+
+namespace {
+
+bool endsWithNoCase(const std::string& name, std::string_view tail) {
+    if (name.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        char c = name[name.size() - tail.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != tail[i]) return false;
+    }
+    return true;
+}
+
+bool isCatalogName(const std::string& name) {
+    return endsWithNoCase(name, ".cat") || endsWithNoCase(name, ".lbr");
+}
+
+// Adds the catalogs under dir, each directory's names in byte order, to found.
+void walk(const std::filesystem::path& dir, std::vector<std::string>& found,
+          std::vector<std::string>& unreadable) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+        unreadable.push_back(dir.string());
+        return;
+    }
+    std::vector<fs::directory_entry> entries;
+    for (; it != fs::directory_iterator(); it.increment(ec)) entries.push_back(*it);
+    if (ec) unreadable.push_back(dir.string());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.path().filename().string() < b.path().filename().string();
+    });
+    for (const fs::directory_entry& entry : entries) {
+        std::error_code kindError;
+        if (entry.is_directory(kindError) && !entry.is_symlink(kindError)) {
+            walk(entry.path(), found, unreadable);
+        } else if (isCatalogName(entry.path().filename().string()) &&
+                   entry.is_regular_file(kindError)) {
+            found.push_back(entry.path().string());
+        }
+    }
+}
+
+}  // namespace
+
+bool CliCatalogIsTapcis(const CliContext& context, const std::string& path,
+                        const TSettings& settings) {
+    if (context.options.tapcis) return *context.options.tapcis;
+    if (endsWithNoCase(path, ".lbr")) return false;
+    if (endsWithNoCase(path, ".cat")) return true;
+    return settings.TapCIS == 1;
+}
+
+std::vector<std::string> ExpandCatalogOperands(CliContext& context,
+                                               const std::vector<std::string>& operands,
+                                               bool& trouble) {
+    std::vector<std::string> catalogs;
+    for (const std::string& operand : operands) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(operand, ec)) {
+            catalogs.push_back(operand);  // the reader reports what is wrong with it
+            continue;
+        }
+        std::vector<std::string> unreadable;
+        const std::size_t before = catalogs.size();
+        walk(operand, catalogs, unreadable);
+        for (const std::string& dir : unreadable) {
+            context.err << "shelvo-cli: " << VisibleText(dir)
+                        << ": the directory could not be read\n";
+            trouble = true;
+        }
+        if (catalogs.size() == before && unreadable.empty()) {
+            context.err << "shelvo-cli: " << VisibleText(operand)
+                        << ": no catalog (*.cat, *.lbr) in this directory\n";
+            trouble = true;
+        }
+    }
+    return catalogs;
+}
+
+namespace {
+
+// One catalog's run on a worker: what it printed and said, kept until its turn.
+struct Job {
+    std::ostringstream out;
+    std::ostringstream err;
+    bool ok = false;
+    bool done = false;
+};
+
+}  // namespace
+
+std::vector<bool> ForEachCatalog(CliContext& context, const std::vector<std::string>& paths,
+                                 const CatalogWork& work) {
+    std::vector<bool> ok(paths.size(), false);
+    auto runOne = [&work](CliContext& job, CliHost& host, const std::string& path,
+                          std::size_t index) {
+        host.setSubject(path);
+        const int reportedBefore = host.reported();
+        Catalog& catalog = job.catalog;
+        // Every catalog is read as if opened alone.
+        catalog.emptyAll();
+        catalog.SessionCounter = 0;
+        catalog.EntriesSinceBreak = 0;
+        catalog.RunningLibNo = 0;
+        const bool done = work(job, path, index) && host.reported() == reportedBefore;
+        host.setSubject("");
+        return done;
+    };
+
+    auto oneByOne = [&]() {
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            // Output is kept until the catalog has been read whole, so a refused one prints
+            // nothing.
+            std::ostringstream out;
+            CliContext job{context.options, context.host,   context.fs, out,
+                           context.err,     context.catalog};
+            ok[i] = runOne(job, context.host, paths[i], i);
+            if (ok[i]) context.out << out.str();
+        }
+        return ok;
+    };
+    const unsigned threads =
+        std::min<unsigned>(2, std::max(1u, std::thread::hardware_concurrency()));
+    if (paths.size() < 2 || threads == 1) return oneByOne();
+
+    // Workers take the catalogs in order; the caller prints each as soon as it and every one
+    // before it are done. A worker runs at most a few catalogs ahead of the printing, so the
+    // output kept waiting stays small.
+    const std::size_t ahead = threads * 2;
+    std::vector<std::unique_ptr<Job>> jobs(paths.size());
+    for (auto& job : jobs) job = std::make_unique<Job>();
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;
+    std::size_t printed = 0;
+    auto worker = [&]() {
+        Catalog catalog;
+        for (;;) {
+            std::size_t index;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return next >= paths.size() || next < printed + ahead; });
+                if (next >= paths.size()) return;
+                index = next++;
+            }
+            Job& job = *jobs[index];
+            CliHost host(job.err);
+            CliContext jobContext{context.options, host, context.fs, job.out, job.err, catalog};
+            const bool done = runOne(jobContext, host, paths[index], index);
+            {
+                std::lock_guard lock(mutex);
+                job.ok = done;
+                job.done = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // No thread to be had: the ones that started do the work, or else this one alone.
+        if (pool.empty()) return oneByOne();
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return jobs[i]->done; });
+        }
+        Job& job = *jobs[i];
+        ok[i] = job.ok;
+        if (job.ok) context.out << job.out.str();
+        context.err << job.err.str();
+        job.out = std::ostringstream();
+        job.err = std::ostringstream();
+        {
+            std::lock_guard lock(mutex);
+            printed = i + 1;
+        }
+        changed.notify_all();
+    }
+    for (std::thread& t : pool) t.join();
+    return ok;
+}
+
+std::string JsonPath(std::string_view path) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    std::size_t i = 0;
+    while (i < path.size()) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (c < 0x80) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 0x20 || c == 0x7F) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        // A valid sequence (no overlong form, no surrogate, nothing above U+10FFFF) is kept.
+        const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                                   : c >= 0xE0 && c <= 0xEF ? 3
+                                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                                            : 0;
+        char32_t cp = length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+        bool valid = length != 0 && i + length <= path.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto cont = static_cast<unsigned char>(path[i + k]);
+            valid = (cont & 0xC0) == 0x80;
+            cp = (cp << 6) | (cont & 0x3F);
+        }
+        if (valid) {
+            valid = (length == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) ||
+                    (length == 4 && cp >= 0x10000 && cp <= 0x10FFFF) || length == 2;
+        }
+        if (valid && cp >= 0x80 && cp <= 0x9F) {
+            out += "\\u00";
+            out += hex[cp >> 4];
+            out += hex[cp & 15];
+            i += length;
+        } else if (valid) {
+            out.append(path.substr(i, length));
+            i += length;
+        } else {
+            out += "\\udc";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+            ++i;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace shelvo
