@@ -231,6 +231,8 @@ private:
     bool actOnSessionHeader(const char* line, std::size_t lengthWithEnd);
     bool closeOpenEntry(const char* data, std::size_t& entryStart, std::size_t lineStart);
     bool createEntry(const char* text, std::size_t length);
+    // An entry the reader passes over because no piece can hold it.
+    void entryLost();
     bool outOfMemory();
     void sessionBroken();
     void pump() { env_.host.pumpMessages(); }
@@ -243,6 +245,8 @@ private:
     // The line scan's bits, kept in the headroom behind the read buffer.
     std::uint64_t* scanCrs_ = nullptr;
     std::uint64_t* scanMarked_ = nullptr;
+    // The file position up to which damaged bytes have been counted.
+    std::int64_t damageCountedTo_ = 0;
 };
 
 Reader::ChunkLoop Reader::readChunks(FileSystem::Handle file, std::int64_t fileSize, char* buffer) {
@@ -365,7 +369,17 @@ LineKind Reader::kindOf(const char* line, std::size_t length) const {
 }
 
 std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t length, bool last) {
-    const int damaged = cleanChunk(data, length);
+    // A piece that starts again at an open entry reads that entry's bytes a second time:
+    // they are blanked again but were counted with the piece before, so that the damage of
+    // a piece is the damage of the bytes it reads first.
+    const std::size_t seen =
+        damageCountedTo_ > position
+            ? static_cast<std::size_t>(std::min<std::int64_t>(damageCountedTo_ - position,
+                                                              static_cast<std::int64_t>(length)))
+            : 0;
+    cleanChunk(data, seen);
+    const int damaged = cleanChunk(data + seen, length - seen);
+    damageCountedTo_ = std::max(damageCountedTo_, position + static_cast<std::int64_t>(length));
     std::size_t lineStart = 0;
     std::size_t entryStart = kNoEntry;
     bool stop = false;
@@ -381,7 +395,20 @@ std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t le
         }
         lineStart = start;
         const std::size_t cr = marks.nextCr(lineStart);
-        if (cr == kNoLine) break;
+        if (cr == kNoLine) {
+            // An id line that runs past the end of a piece that is not the last: the entry
+            // open before it ends where that line begins, so it is made now, and the next
+            // piece starts at the id line. When the id line already starts the piece, the
+            // piece cannot hold the entry: it is lost.
+            if (!last && data[lineStart] == '[') {
+                if (entryStart != kNoEntry && !closeOpenEntry(data, entryStart, lineStart)) {
+                    stop = true;
+                } else if (lineStart == 0) {
+                    entryLost();
+                }
+            }
+            break;
+        }
         const std::size_t next = afterLineEnd(data, length, cr);
         // The last line of a piece is never acted on: it is read again with the next piece,
         // so a header on the boundary acts once.
@@ -403,10 +430,15 @@ std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t le
                 // what could be it, the header waits for the next piece, which starts at or
                 // before it (unless that would not move the reader on at all).
                 const std::size_t available = length - next;
-                const std::size_t resume = entryStart != kNoEntry ? entryStart : lineStart;
-                if (!last && available < kShortMarker.size() && resume > 0 &&
+                if (!last && available < kShortMarker.size() && lineStart > 0 &&
                     std::memcmp(data + next, kShortMarker.data(), available) == 0) {
-                    deferred = true;
+                    // The entry the header closes is complete: made now, it does not hold
+                    // the next piece at the piece's own start when it begins the piece.
+                    if (entryStart != kNoEntry && !closeOpenEntry(data, entryStart, lineStart)) {
+                        stop = true;
+                    } else {
+                        deferred = true;
+                    }
                     break;
                 }
                 if (entryStart != kNoEntry && !closeOpenEntry(data, entryStart, lineStart)) {
@@ -435,11 +467,19 @@ std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t le
     }
     if (entryStart == 0) {
         // One entry fills the whole piece: the reader moves on behind it and the entry is
-        // lost, so the file counts as damaged like one with an over-long entry.
-        env_.suspectedCorruption = 1;
+        // lost.
+        entryLost();
     }
     pump();
     return position + static_cast<std::int64_t>(entryStart != kNoEntry ? entryStart : lineStart);
+}
+
+void Reader::entryLost() {
+    // The same rule as for an entry over the length limit: the file counts as damaged, and the
+    // entry still counts for its capture session, so that the session's closing header ends
+    // it and the captures after it keep their numbers.
+    env_.suspectedCorruption = 1;
+    ++state_.EntriesSinceBreak;
 }
 
 bool Reader::closeOpenEntry(const char* data, std::size_t& entryStart, std::size_t lineStart) {
