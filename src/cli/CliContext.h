@@ -35,9 +35,9 @@ TSettings ReadCliSettings(CliContext& context);
 // the options, or else of the settings file; observer (may be null) sees each entry as it is
 // made. suspected receives the reader's damage flag. False when the read failed (reported).
 bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t& suspected);
-// The same for the catalog at path.
+// The same for the catalog at path; filter (may be null) chooses the entries to make.
 bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver* observer,
-                    std::int16_t& suspected);
+                    std::int16_t& suspected, const EntryFilter* filter = nullptr);
 
 // Flushes the results; a failed write of them is a failure of the command.
 int FinishCliOutput(CliContext& context, int reportedBefore);

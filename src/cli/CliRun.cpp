@@ -25,7 +25,7 @@ bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t&
 }
 
 bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver* observer,
-                    std::int16_t& suspected) {
+                    std::int16_t& suspected, const EntryFilter* filter) {
     const CliOptions& o = context.options;
     const TSettings settings = ReadCliSettings(context);
 
@@ -36,7 +36,8 @@ bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver
                   CliCatalogIsTapcis(context, path, settings),
                   o.sectionDir.value_or(settings.SectionDir),
                   suspected,
-                  observer};
+                  observer,
+                  filter};
     return ReadCatalog(context.catalog, env, path);
 }
 

@@ -48,8 +48,11 @@ std::string_view titleText(const char* line) {
 }
 
 // Tests each entry as the reader makes it, while its text is still in the processor's cache,
-// and writes the matches to the catalog's output (dropped if the read fails later).
-class SearchAsRead final : public ReaderObserver {
+// and writes the matches to the catalog's output (dropped if the read fails later). Only
+// entries whose whole text holds the search text are made at all: every line searched is a
+// piece of that text, so an entry without it anywhere cannot match, and most entries of a
+// search are such entries.
+class SearchAsRead final : public ReaderObserver, public EntryFilter {
 public:
     SearchAsRead(CliContext& job, const SearchSettings& settings, const std::string& path)
         : job_(job),
@@ -78,6 +81,9 @@ public:
     }
     void sessionCounterChanged() override {}
     void libraryChanged() override {}
+    bool wanted(std::string_view text) const override {
+        return finder_.find(text) != OccurrenceFinder::npos;
+    }
 
     // The per-catalog line of --count and --files-with-matches.
     void finish() {
@@ -118,7 +124,7 @@ int RunSearch(CliContext& context) {
         context, paths, [&](CliContext& job, const std::string& path, std::size_t i) {
             SearchAsRead searcher(job, search, path);
             std::int16_t suspected = 0;
-            if (!ReadCliCatalog(job, path, &searcher, suspected)) return false;
+            if (!ReadCliCatalog(job, path, &searcher, suspected, &searcher)) return false;
             searcher.finish();
             matches[i] = searcher.matches();
             return true;

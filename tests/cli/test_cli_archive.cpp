@@ -11,6 +11,9 @@
 #include "CliRun.h"
 #include "ReadRun.h"
 #include "TempDir.h"
+#include "search/CatalogSearch.h"
+#include "search/FindOccurrence.h"
+#include "search/SearchSettings.h"
 
 // shelvo-cli over many catalogs, as it is used from a shell: the type from the name,
 // directories, both cores, grep's exit codes and output that is safe to print.
@@ -300,6 +303,59 @@ TEST(CliArchive, SeveralCatalogsPrintAsOneAfterTheOther) {
         EXPECT_EQ(together.out.str(), out) << command[0];
         EXPECT_EQ(together.err.str(), err) << command[0];
         EXPECT_EQ(together.status, command[0] == "search" ? 2 : 1) << command[0];
+    }
+}
+
+}  // namespace
+}  // namespace shelvo
+
+namespace shelvo {
+namespace {
+
+// Search builds only the entries whose text holds the search text; what it finds must be
+// exactly what testing every entry, as the Find dialog does, finds.
+TEST(CliArchive, SearchFindsWhatTestingEveryEntryFinds) {
+    TempDir dir;
+    std::string mixed = test::tapcisCatalog({4, 3}, 1);
+    mixed += "LIB 2\r\n!LONG!\r\n\r\n" +
+             test::entryText("76703,4354", "PKZ204G.EXE", 2, 0,
+                             "   Z\xe9RO and \xc9T\xc9, caf\xe9 p\xe2t\xe9\r\n   line two") +
+             test::entryText("1,2", "X.ZIP", -1, 1200) + "LIB 2 !\b\r\n\r\n";
+    const std::vector<std::string> catalogs = {
+        dir.write("mixed.cat", mixed), dir.copy(std::string(SHELVO_EXAMPLES) + "/ibmnet.cat"),
+        dir.copy(test::dataFile("wincis.lbr"))};
+    const std::vector<std::string> texts = {"Title", "title 1", "ZIP", "zip",       "pkz",
+                                            "7",     "k1\r",    "1]",  "\xe9t\xe9", "\xc9T\xc9",
+                                            "line",  "\r\n",    "x",   "70004"};
+    for (const std::string& catalog : catalogs) {
+        test::ReadRun all;
+        ASSERT_TRUE(all.read(catalog, catalog.substr(catalog.size() - 3) != "lbr"));
+        Cli exported({"export", catalog});
+        const auto records = lines(exported.out.str());
+        ASSERT_EQ(records.size(), static_cast<std::size_t>(all.state.entries.count()));
+        for (const std::string& text : texts) {
+            for (const bool matchCase : {true, false}) {
+                SearchSettings settings;
+                settings.SearchString = text;
+                settings.Case = matchCase ? 1 : 0;
+                settings.ID = settings.File = settings.Title = settings.Keys =
+                    settings.Description = 1;
+                const OccurrenceFinder finder(text, matchCase);
+                std::string expected;
+                for (std::int32_t i = 0; i < all.state.entries.count(); ++i) {
+                    TCatObject& entry = *all.state.entries.at(i);
+                    entry.Parse();
+                    if (EntryMatches(entry, settings, finder)) {
+                        expected += "{\"catalog\":\"" + catalog + "\"," +
+                                    records[static_cast<std::size_t>(i)].substr(1) + "\n";
+                    }
+                }
+                Cli search({"search", text, catalog, "--in", "id,file,title,keys,desc",
+                            matchCase ? "--case" : "--ignore-case", "--format", "jsonl"});
+                EXPECT_EQ(search.out.str(), expected) << catalog << " '" << text << "'";
+                EXPECT_EQ(search.status, expected.empty() ? 1 : 0) << search.err.str();
+            }
+        }
     }
 }
 

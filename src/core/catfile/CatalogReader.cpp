@@ -245,6 +245,8 @@ private:
     // The line scan's bits, kept in the headroom behind the read buffer.
     std::uint64_t* scanCrs_ = nullptr;
     std::uint64_t* scanMarked_ = nullptr;
+    // Entries the filter did not want: they keep their places in the numbering.
+    std::int32_t skipped_ = 0;
     // The file position up to which damaged bytes have been counted.
     std::int64_t damageCountedTo_ = 0;
 };
@@ -344,7 +346,7 @@ bool Reader::run(const std::string& fileName) {
         return false;
     }
     if (stopped) return false;
-    if (state_.entries.isEmpty()) {
+    if (state_.entries.isEmpty() && skipped_ == 0) {
         state_.SessionCounter = 0;
         if (env_.observer) env_.observer->sessionCounterChanged();
         progress_.close();
@@ -554,9 +556,15 @@ bool Reader::createEntry(const char* text, std::size_t length) {
         }
     }
 
+    if (env_.filter && !env_.filter->wanted(body)) {
+        state_.RunningLibNo = libNo;
+        ++state_.EntriesSinceBreak;
+        ++skipped_;
+        return true;
+    }
     TCatObject* entry =
         TCatObject::CreateIn(state_.memory, text, length, libNo, state_.SessionCounter, hasLibField,
-                             state_.entries.count());
+                             state_.entries.count() + skipped_);
     if (entry == nullptr) return outOfMemory();
     try {
         state_.entries.add(entry);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/Catalog.h"
 #include "shell/platform/FileSystem.h"
@@ -20,15 +21,26 @@ public:
     virtual void libraryChanged() = 0;
 };
 
+// Told the text of each entry before it is made: an entry the filter does not want is counted
+// as if it had been made (its place, its session and its library number count for the entries
+// after it) but not made, so a reader that looks for a few entries need not build them all.
+class EntryFilter {
+public:
+    virtual ~EntryFilter() = default;
+    // text is the entry's text as read (damaged bytes already blanked).
+    virtual bool wanted(std::string_view text) const = 0;
+};
+
 // Everything a read needs besides the catalog it fills.
 struct ReaderEnv {
     Host& host;
     MessageReporter& messages;
     FileSystem& fs;
-    bool tapcis;                         // the configured catalog type decides the header lines
-    std::string sectionDir;              // where the .sec file of the catalog is looked for
-    std::int16_t& suspectedCorruption;   // the main window's flag; reset by every read
-    ReaderObserver* observer = nullptr;  // may be null
+    bool tapcis;                          // the configured catalog type decides the header lines
+    std::string sectionDir;               // where the .sec file of the catalog is looked for
+    std::int16_t& suspectedCorruption;    // the main window's flag; reset by every read
+    ReaderObserver* observer = nullptr;   // may be null
+    const EntryFilter* filter = nullptr;  // null: every entry is made
 };
 
 // Progress texts of a read.
