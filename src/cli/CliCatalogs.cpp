@@ -106,8 +106,10 @@ struct Job {
 }  // namespace
 
 std::vector<bool> ForEachCatalog(CliContext& context, const std::vector<std::string>& paths,
-                                 const CatalogWork& work) {
+                                 const CatalogWork& work, bool writesAfterRead) {
     std::vector<bool> ok(paths.size(), false);
+    // The settings file is read once for all the catalogs.
+    const TSettings settings = ReadCliSettings(context);
     auto runOne = [&work](CliContext& job, CliHost& host, const std::string& path,
                           std::size_t index) {
         host.setSubject(path);
@@ -127,11 +129,12 @@ std::vector<bool> ForEachCatalog(CliContext& context, const std::vector<std::str
         for (std::size_t i = 0; i < paths.size(); ++i) {
             // Output is kept until the catalog has been read whole, so a refused one prints
             // nothing.
-            std::ostringstream out;
-            CliContext job{context.options, context.host,   context.fs, out,
-                           context.err,     context.catalog};
+            std::ostringstream kept;
+            std::ostream& out = writesAfterRead && paths.size() == 1 ? context.out : kept;
+            CliContext job{context.options, context.host,    context.fs, out,
+                           context.err,     context.catalog, &settings};
             ok[i] = runOne(job, context.host, paths[i], i);
-            if (ok[i]) context.out << out.str();
+            if (ok[i] && &out == &kept) context.out << kept.str();
         }
         return ok;
     };
@@ -161,7 +164,8 @@ std::vector<bool> ForEachCatalog(CliContext& context, const std::vector<std::str
             }
             Job& job = *jobs[index];
             CliHost host(job.err);
-            CliContext jobContext{context.options, host, context.fs, job.out, job.err, catalog};
+            CliContext jobContext{context.options, host,    context.fs, job.out,
+                                  job.err,         catalog, &settings};
             const bool done = runOne(jobContext, host, paths[index], index);
             {
                 std::lock_guard lock(mutex);

@@ -35,8 +35,10 @@ using CatalogWork =
 // threads, each catalog's output and messages are printed in the order of paths, exactly as a
 // run one after the other prints them; every message names its catalog. Returns whether each
 // catalog succeeded (no failure and no message).
+// writesAfterRead says that work writes nothing before its catalog has been read whole: a
+// single catalog's output then goes straight out instead of being kept in memory first.
 std::vector<bool> ForEachCatalog(CliContext& context, const std::vector<std::string>& paths,
-                                 const CatalogWork& work);
+                                 const CatalogWork& work, bool writesAfterRead = false);
 
 // A path as a JSON string that is always valid UTF-8: valid UTF-8 is kept, quotes,
 // backslashes and control characters are escaped as JSON escapes them, and each byte hh that

@@ -23,6 +23,8 @@ struct CliContext {
     std::ostream& out;
     std::ostream& err;
     Catalog& catalog;
+    // The settings as read once for a run over many catalogs; null: read them when needed.
+    const TSettings* settings = nullptr;
 };
 
 // The settings file --settings names, or else the user's: the one place that chooses it.

@@ -15,6 +15,7 @@ Settings CliSettingsFile(const CliContext& context) {
 }
 
 TSettings ReadCliSettings(CliContext& context) {
+    if (context.settings) return *context.settings;
     Settings settings = CliSettingsFile(context);
     settings.ReadStartupSettings(context.host);
     return settings.Record;

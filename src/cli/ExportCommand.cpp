@@ -73,9 +73,11 @@ int RunExport(CliContext& context) {
         context.out << (named ? "catalog," : "") << ExportCsvHeader();
     }
     const std::vector<bool> done = ForEachCatalog(
-        context, paths, [named](CliContext& job, const std::string& path, std::size_t) {
+        context, paths,
+        [named](CliContext& job, const std::string& path, std::size_t) {
             return exportOne(job, path, named);
-        });
+        },
+        true);
     const int status = FinishCliOutput(context, reportedBefore);
     const bool all = std::all_of(done.begin(), done.end(), [](bool ok) { return ok; });
     return trouble || !all ? kCliFailed : status;

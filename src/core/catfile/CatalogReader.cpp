@@ -340,6 +340,7 @@ bool Reader::run(const std::string& fileName) {
     if (env_.observer) env_.observer->sessionCounterChanged();
 
     if (canceled) {
+        if (env_.observer) env_.observer->entriesDropping();
         state_.emptyAll();
         progress_.close();
         env_.messages.ReportMessage(kMsgReadCanceled, "");
@@ -584,6 +585,7 @@ bool Reader::createEntry(const char* text, std::size_t length) {
 }
 
 bool Reader::outOfMemory() {
+    if (env_.observer) env_.observer->entriesDropping();
     state_.emptyAll();
     env_.messages.ReportMessage(kMsgNoMemory, "");
     return false;

@@ -19,6 +19,9 @@ public:
     virtual void sessionCounterChanged() = 0;
     virtual void entryCountChanged() = 0;
     virtual void libraryChanged() = 0;
+    // The read is about to free every entry made so far (a shortage of memory, a cancel):
+    // an observer still using entries must stop before it returns.
+    virtual void entriesDropping() {}
 };
 
 // Told the text of each entry before it is made: an entry the filter does not want is counted
