@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -166,7 +167,14 @@ std::vector<bool> ForEachCatalog(CliContext& context, const std::vector<std::str
             CliHost host(job.err);
             CliContext jobContext{context.options, host,    context.fs, job.out,
                                   job.err,         catalog, &settings};
-            const bool done = runOne(jobContext, host, paths[index], index);
+            bool done = false;
+            try {
+                done = runOne(jobContext, host, paths[index], index);
+            } catch (const std::bad_alloc&) {
+                // Out of this thread's reach otherwise; the catalog fails, the others go on.
+                job.err << "shelvo-cli: " << VisibleText(paths[index])
+                        << ": not enough memory to read this catalog\n";
+            }
             {
                 std::lock_guard lock(mutex);
                 job.ok = done;

@@ -39,7 +39,7 @@ TSettings ReadCliSettings(CliContext& context);
 bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t& suspected);
 // The same for the catalog at path; filter (may be null) chooses the entries to make.
 bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver* observer,
-                    std::int16_t& suspected, const EntryFilter* filter = nullptr);
+                    std::int16_t& suspected, EntryFilter* filter = nullptr);
 
 // Flushes the results; a failed write of them is a failure of the command.
 int FinishCliOutput(CliContext& context, int reportedBefore);

@@ -26,7 +26,7 @@ bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t&
 }
 
 bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver* observer,
-                    std::int16_t& suspected, const EntryFilter* filter) {
+                    std::int16_t& suspected, EntryFilter* filter) {
     const CliOptions& o = context.options;
     const TSettings settings = ReadCliSettings(context);
 

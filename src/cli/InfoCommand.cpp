@@ -1,18 +1,12 @@
 // shelvo-cli info: what a catalog holds, in a few lines; over several catalogs, each of them
 // and then the totals.
 #include <algorithm>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <system_error>
-#include <thread>
+#include <cstring>
 #include <vector>
 
 #include "CliCatalogs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
-#include "ParseAsRead.h"
 #include "catfile/CatalogExport.h"
 
 namespace shelvo {
@@ -48,97 +42,29 @@ std::string formatTotals(const std::vector<CatalogSummary>& summaries,
     return out;
 }
 
-// Parses the entries and counts them into the summary on a second thread while the reader
-// goes on: the parse of every entry is a large part of reading a big catalog. The reader
-// hands over the entries it has made in batches; an entry is never touched by the reader once
-// made, and lives in the catalog's arena, so its address stays valid.
-class SummaryOnSecondCore final : public ReaderObserver {
+// Counts each entry into the summary as the reader meets it, parsing a copy of its text, and
+// keeps none but the first: the summary needs no entry afterwards, and keeping them all would
+// cost memory the size of the file and the time to fill that many fresh pages. The first is
+// kept because library names are looked up only for a catalog that has entries.
+class SummaryAsRead final : public EntryFilter {
 public:
-    explicit SummaryOnSecondCore(Catalog& catalog) : catalog_(catalog) {
-        worker_ = std::thread([this] { work(); });
+    bool wanted(const EntryDraft& draft) override {
+        char* text = new char[draft.text.size() + 1];
+        std::memcpy(text, draft.text.data(), draft.text.size());
+        text[draft.text.size()] = '\0';
+        TCatObject entry(text, draft.libNo, draft.sessionNo, draft.hasLibField, draft.seqNo);
+        entry.Parse();
+        summary_.add(entry);
+        return kept_++ == 0;
     }
-    ~SummaryOnSecondCore() override { finish(); }
-
-    void entryCountChanged() override {
-        const std::int32_t count = catalog_.entries.count();
-        if (count == 0) return;
-        filling_.push_back(catalog_.entries.at(count - 1));
-        if (filling_.size() >= kBatch) handOver();
-    }
-    void sessionCounterChanged() override {}
-    void libraryChanged() override {}
-    void entriesDropping() override { finish(); }
-
-    // Waits for the last batch; the summary is complete afterwards.
-    CatalogSummaryBuilder& finish() {
-        if (worker_.joinable()) {
-            handOver();
-            {
-                std::lock_guard lock(mutex_);
-                done_ = true;
-            }
-            changed_.notify_all();
-            worker_.join();
-        }
-        return summary_;
+    CatalogSummary finish(const Catalog& catalog, bool suspected) const {
+        return summary_.finish(catalog, suspected);
     }
 
 private:
-    static constexpr std::size_t kBatch = 2048;
-
-    void handOver() {
-        if (filling_.empty()) return;
-        {
-            std::lock_guard lock(mutex_);
-            waiting_.insert(waiting_.end(), filling_.begin(), filling_.end());
-        }
-        filling_.clear();
-        changed_.notify_all();
-    }
-
-    void work() {
-        std::vector<TCatObject*> batch;
-        for (;;) {
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return done_ || !waiting_.empty(); });
-                if (waiting_.empty() && done_) return;
-                batch.swap(waiting_);
-            }
-            for (TCatObject* entry : batch) {
-                if (!entry->Parsed) entry->Parse();
-                summary_.add(*entry);
-            }
-            batch.clear();
-        }
-    }
-
-    Catalog& catalog_;
     CatalogSummaryBuilder summary_;
-    std::vector<TCatObject*> filling_;
-    std::vector<TCatObject*> waiting_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool done_ = false;
-    std::thread worker_;
+    std::int64_t kept_ = 0;
 };
-
-// One catalog read on this thread with its entries parsed on another: whether it was read,
-// or nothing when the second thread cannot be had (nothing has been read then).
-std::optional<bool> infoOnTwoCores(CliContext& context, const std::string& path,
-                                   CatalogSummary& summary) {
-    std::unique_ptr<SummaryOnSecondCore> parser;
-    try {
-        parser = std::make_unique<SummaryOnSecondCore>(context.catalog);
-    } catch (const std::system_error&) {
-        return std::nullopt;
-    }
-    std::int16_t suspected = 0;
-    const bool read = ReadCliCatalog(context, path, parser.get(), suspected);
-    CatalogSummaryBuilder& builder = parser->finish();
-    if (read) summary = builder.finish(context.catalog, suspected != 0);
-    return read;
-}
 
 int RunInfo(CliContext& context) {
     const int reportedBefore = context.host.reported();
@@ -148,18 +74,9 @@ int RunInfo(CliContext& context) {
     std::vector<CatalogSummary> summaries(paths.size());
     const std::vector<bool> read = ForEachCatalog(
         context, paths, [&](CliContext& job, const std::string& path, std::size_t i) {
-            // A single catalog has both cores to itself.
-            if (paths.size() == 1) {
-                if (const auto done = infoOnTwoCores(job, path, summaries[i])) {
-                    if (*done) job.out << FormatSummary(path, summaries[i]);
-                    return *done;
-                }
-            }
-            // Each entry is counted into the summary as it is read, not in a second pass.
-            CatalogSummaryBuilder summary;
-            ParseAsRead parser(job.catalog, [&summary](const TCatObject& e) { summary.add(e); });
+            SummaryAsRead summary;
             std::int16_t suspected = 0;
-            if (!ReadCliCatalog(job, path, &parser, suspected)) return false;
+            if (!ReadCliCatalog(job, path, nullptr, suspected, &summary)) return false;
             summaries[i] = summary.finish(job.catalog, suspected != 0);
             job.out << FormatSummary(path, summaries[i]);
             return true;

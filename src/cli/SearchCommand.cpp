@@ -81,8 +81,8 @@ public:
     }
     void sessionCounterChanged() override {}
     void libraryChanged() override {}
-    bool wanted(std::string_view text) const override {
-        return finder_.find(text) != OccurrenceFinder::npos;
+    bool wanted(const EntryDraft& entry) override {
+        return finder_.find(entry.text) != OccurrenceFinder::npos;
     }
 
     // The per-catalog line of --count and --files-with-matches.

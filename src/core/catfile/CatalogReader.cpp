@@ -340,7 +340,6 @@ bool Reader::run(const std::string& fileName) {
     if (env_.observer) env_.observer->sessionCounterChanged();
 
     if (canceled) {
-        if (env_.observer) env_.observer->entriesDropping();
         state_.emptyAll();
         progress_.close();
         env_.messages.ReportMessage(kMsgReadCanceled, "");
@@ -557,7 +556,8 @@ bool Reader::createEntry(const char* text, std::size_t length) {
         }
     }
 
-    if (env_.filter && !env_.filter->wanted(body)) {
+    if (env_.filter && !env_.filter->wanted({body, libNo, state_.SessionCounter, hasLibField,
+                                             state_.entries.count() + skipped_})) {
         state_.RunningLibNo = libNo;
         ++state_.EntriesSinceBreak;
         ++skipped_;
@@ -585,7 +585,6 @@ bool Reader::createEntry(const char* text, std::size_t length) {
 }
 
 bool Reader::outOfMemory() {
-    if (env_.observer) env_.observer->entriesDropping();
     state_.emptyAll();
     env_.messages.ReportMessage(kMsgNoMemory, "");
     return false;

@@ -19,19 +19,25 @@ public:
     virtual void sessionCounterChanged() = 0;
     virtual void entryCountChanged() = 0;
     virtual void libraryChanged() = 0;
-    // The read is about to free every entry made so far (a shortage of memory, a cancel):
-    // an observer still using entries must stop before it returns.
-    virtual void entriesDropping() {}
 };
 
-// Told the text of each entry before it is made: an entry the filter does not want is counted
-// as if it had been made (its place, its session and its library number count for the entries
-// after it) but not made, so a reader that looks for a few entries need not build them all.
+// An entry as the reader is about to make it.
+struct EntryDraft {
+    std::string_view text;  // as read, damaged bytes already blanked
+    std::int16_t libNo;
+    std::int32_t sessionNo;
+    bool hasLibField;
+    std::int32_t seqNo;  // its place in reading order
+};
+
+// Told each entry before it is made: an entry the filter does not want is counted as if it
+// had been made (its place, its session and its library number count for the entries after
+// it) but not made, so a reader that needs a few entries, or only figures about them, need
+// not keep them all.
 class EntryFilter {
 public:
     virtual ~EntryFilter() = default;
-    // text is the entry's text as read (damaged bytes already blanked).
-    virtual bool wanted(std::string_view text) const = 0;
+    virtual bool wanted(const EntryDraft& entry) = 0;
 };
 
 // Everything a read needs besides the catalog it fills.
@@ -39,11 +45,11 @@ struct ReaderEnv {
     Host& host;
     MessageReporter& messages;
     FileSystem& fs;
-    bool tapcis;                          // the configured catalog type decides the header lines
-    std::string sectionDir;               // where the .sec file of the catalog is looked for
-    std::int16_t& suspectedCorruption;    // the main window's flag; reset by every read
-    ReaderObserver* observer = nullptr;   // may be null
-    const EntryFilter* filter = nullptr;  // null: every entry is made
+    bool tapcis;                         // the configured catalog type decides the header lines
+    std::string sectionDir;              // where the .sec file of the catalog is looked for
+    std::int16_t& suspectedCorruption;   // the main window's flag; reset by every read
+    ReaderObserver* observer = nullptr;  // may be null
+    EntryFilter* filter = nullptr;       // null: every entry is made
 };
 
 // Progress texts of a read.
