@@ -74,7 +74,8 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
     static const std::vector<CliOptionSpec> table = {
         {"--tapcis", nullptr, nullptr, true,
          [](CliOptions& o, const S&, S& e) { setType(o, true, e); }, "--tapcis, --wincis",
-         "the catalog type (default: the settings file)"},
+         "the catalog type (default: a name ending in .lbr is\nWinCIS, one in .cat TapCIS, others "
+         "the settings file)"},
         {"--wincis", nullptr, nullptr, true,
          [](CliOptions& o, const S&, S& e) { setType(o, false, e); }, nullptr, ""},
         {"--section-dir", nullptr, "DIR", true,

@@ -12,15 +12,16 @@ enum class ExportFormat { Jsonl, Csv, Text };
 // The command line of shelvo-cli, parsed; error is set when it cannot be used.
 struct CliOptions {
     std::string command;  // the subcommand's name
-    std::string catalog;  // the catalog of info and export
+    std::string catalog;  // the one catalog of purge and request
     // --format as given (unset: the command's default), and what the command made of it.
     std::optional<std::string> formatName;
     ExportFormat format = ExportFormat::Jsonl;
     // export --sort: the order (0 standard, 1 date, 2 name, 3 library) to write the records in;
     // unset: reading order.
     std::optional<std::int16_t> sort;
-    // search: the text, the catalogs in the order given, the lines to look in (unset: the
-    // settings file's "Search" section), and whether case matters (unset: the same).
+    // info, export, search: the catalogs and directories in the order given. search: the text,
+    // the lines to look in (unset: the settings file's "Search" section), and whether case
+    // matters (unset: the same).
     std::string searchText;
     std::vector<std::string> catalogs;
     struct Lines {
@@ -32,7 +33,7 @@ struct CliOptions {
     // of the matches.
     bool count = false;
     bool filesWithMatches = false;
-    std::optional<bool> tapcis;             // unset: the settings file decides
+    std::optional<bool> tapcis;             // unset: the name, else the settings file decides
     std::optional<std::string> sectionDir;  // unset: the settings file decides
     std::string settingsFile;               // empty: the user's shelvo.ini
     // purge: the entries to delete by their seq numbers, where to write (empty: the catalog
