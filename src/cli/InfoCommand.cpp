@@ -1,7 +1,12 @@
 // shelvo-cli info: what a catalog holds, in a few lines; over several catalogs, each of them
 // and then the totals.
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "CliCatalogs.h"
@@ -46,24 +51,112 @@ std::string formatTotals(const std::vector<CatalogSummary>& summaries,
 // keeps none but the first: the summary needs no entry afterwards, and keeping them all would
 // cost memory the size of the file and the time to fill that many fresh pages. The first is
 // kept because library names are looked up only for a catalog that has entries.
+//
+// The parse is about half the time of an info; with a second core it runs there: the reader
+// only copies each entry's text into a batch, and a full batch goes to the other thread (at
+// most two wait at any time, so the memory stays a few megabytes).
 class SummaryAsRead final : public EntryFilter {
 public:
+    explicit SummaryAsRead(bool secondCore) {
+        if (!secondCore) return;
+        try {
+            worker_ = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: everything is counted on the reader's.
+        }
+    }
+    ~SummaryAsRead() override { stop(); }
+    SummaryAsRead(const SummaryAsRead&) = delete;
+    SummaryAsRead& operator=(const SummaryAsRead&) = delete;
+
     bool wanted(const EntryDraft& draft) override {
-        char* text = new char[draft.text.size() + 1];
-        std::memcpy(text, draft.text.data(), draft.text.size());
-        text[draft.text.size()] = '\0';
-        TCatObject entry(text, draft.libNo, draft.sessionNo, draft.hasLibField, draft.seqNo);
-        entry.Parse();
-        summary_.add(entry);
+        const Draft d{filling_.text.size(), draft.text.size(), draft.libNo,
+                      draft.sessionNo,      draft.hasLibField, draft.seqNo};
+        filling_.text.append(draft.text);
+        filling_.drafts.push_back(d);
+        if (!worker_.joinable()) {
+            count(filling_);
+            filling_ = Batch();
+        } else if (filling_.text.size() >= kBatchBytes) {
+            handOver();
+        }
         return kept_++ == 0;
     }
-    CatalogSummary finish(const Catalog& catalog, bool suspected) const {
+
+    CatalogSummary finish(const Catalog& catalog, bool suspected) {
+        stop();
         return summary_.finish(catalog, suspected);
     }
 
 private:
-    CatalogSummaryBuilder summary_;
+    static constexpr std::size_t kBatchBytes = 1 << 20;
+    struct Draft {
+        std::size_t offset, length;
+        std::int16_t libNo;
+        std::int32_t sessionNo;
+        bool hasLibField;
+        std::int32_t seqNo;
+    };
+    struct Batch {
+        std::string text;
+        std::vector<Draft> drafts;
+    };
+
+    void count(const Batch& batch) {
+        for (const Draft& d : batch.drafts) {
+            char* text = new char[d.length + 1];
+            std::memcpy(text, batch.text.data() + d.offset, d.length);
+            text[d.length] = '\0';
+            TCatObject entry(text, d.libNo, d.sessionNo, d.hasLibField, d.seqNo);
+            entry.Parse();
+            summary_.add(entry);
+        }
+    }
+
+    void handOver() {
+        if (filling_.drafts.empty()) return;
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return queue_.size() < 2; });
+        queue_.push_back(std::move(filling_));
+        filling_ = Batch();
+        changed_.notify_all();
+    }
+
+    void work() {
+        for (;;) {
+            Batch batch;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return done_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                batch = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            changed_.notify_all();
+            count(batch);
+        }
+    }
+
+    // Hands over what is left and waits until every batch has been counted.
+    void stop() {
+        if (!worker_.joinable()) return;
+        handOver();
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+
+    CatalogSummaryBuilder summary_;  // the worker's while it runs
+    Batch filling_;
+    std::deque<Batch> queue_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
     std::int64_t kept_ = 0;
+    std::thread worker_;
 };
 
 int RunInfo(CliContext& context) {
@@ -74,7 +167,8 @@ int RunInfo(CliContext& context) {
     std::vector<CatalogSummary> summaries(paths.size());
     const std::vector<bool> read = ForEachCatalog(
         context, paths, [&](CliContext& job, const std::string& path, std::size_t i) {
-            SummaryAsRead summary;
+            // A single catalog has the second core to itself.
+            SummaryAsRead summary(paths.size() == 1);
             std::int16_t suspected = 0;
             if (!ReadCliCatalog(job, path, nullptr, suspected, &summary)) return false;
             summaries[i] = summary.finish(job.catalog, suspected != 0);
