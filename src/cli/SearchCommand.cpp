@@ -76,7 +76,9 @@ public:
             const std::string record = ExportJsonLine(MakeExportRecord(context_.catalog, *entry));
             context_.out << "{\"catalog\":" << jsonPath_ << ',' << record.substr(1);
         } else {
-            context_.out << path_ << ':' << static_cast<long long>(entry->SeqNo) + 1 << ": "
+            // The seq number, as export writes it and purge and request take it: a line of
+            // search output fed to purge deletes the entry it shows.
+            context_.out << path_ << ':' << static_cast<long long>(entry->SeqNo) << ": "
                          << Cp1252ToUtf8(entry->FileName) << "  "
                          << Cp1252ToUtf8(titleText(entry->Lines[4])) << '\n';
         }
@@ -122,7 +124,7 @@ void checkSearch(CliOptions& o, const std::vector<std::string>& operands, std::s
     } else if (operands.size() < 2) {
         error = "no catalog file given";
     } else {
-        o.searchText = operands[0];
+        TakeTypedText(operands[0], "the search text", o.searchText, error);
         o.catalogs.assign(operands.begin() + 1, operands.end());
     }
     if (!error.empty()) return;
@@ -147,7 +149,8 @@ const CliCommandSpec kSearchCommand = {
     "file line). Without --case, letters match either case, accented\n"
     "ones too (Windows-1252). Lines and case default to the settings\n"
     "file's \"Search\" section. Text output: PATH:N: FILE  TITLE per match,\n"
-    "N the entry's place in the file from 1; jsonl: the export record with\n"
+    "N the entry's seq number (from 0, as export, purge and request\n"
+    "number entries); jsonl: the export record with\n"
     "\"catalog\" (the path) in front.",
     {"--format", "--in", "--case", "--ignore-case"},
     checkSearch,

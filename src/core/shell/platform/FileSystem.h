@@ -125,9 +125,11 @@ public:
     // Takes from h the mark every temporary file carries from the moment it is locked (see
     // removeIfAbandoned); done once the file is the target, or handed on to be read by name.
     virtual void finishTemp(Handle h) { (void)h; }
-    // Holds the existing file path against every other holder until h is closed, waiting
-    // while one holds it. The name is looked at again after the wait: a holder that replaced
-    // the file meanwhile leaves the new one to hold. 0 with kNoHandle when nothing is there.
+    // Holds the existing file path against every other holder until h is closed; code 32 when
+    // another holds it (no waiting: what the caller chose was chosen from the file as it was,
+    // and the other holder is about to change it). The name is looked at again once held: a
+    // holder that replaced the file meanwhile leaves the new one to hold. 0 with kNoHandle
+    // when nothing is there.
     virtual int hold(const std::string& path, Handle& out) = 0;
 };
 

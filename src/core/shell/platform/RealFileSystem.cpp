@@ -386,10 +386,12 @@ public:
             lock.l_whence = SEEK_SET;
             int rc;
             do {
-                rc = ::fcntl(fd, F_OFD_SETLKW, &lock);
+                rc = ::fcntl(fd, F_OFD_SETLK, &lock);
             } while (rc != 0 && errno == EINTR);
             if (rc != 0) {
-                const int code = dosErrorFromErrno(errno, path);
+                const int code = errno == EAGAIN || errno == EACCES
+                                     ? kSharingViolation
+                                     : dosErrorFromErrno(errno, path);
                 ::close(fd);
                 return code;
             }
