@@ -363,6 +363,21 @@ TEST(CatalogWriter, BackupIsCopiedWhereTheFileSystemHasNoSecondNames) {
     EXPECT_EQ(filesIn(s.dir.path()), (std::vector<std::string>{"a.cat", "a.~at"}));
 }
 
+TEST(CatalogWriter, ACopiedBackupIsAsPrivateAsTheCatalog) {
+    Save s;
+    s.load("a.cat", kThree);
+    ASSERT_EQ(::chown(s.current.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(s.current.c_str(), 0600), 0);
+    s.markDeleted(0);
+    s.fs.failNth(Op::Link, 1, 5);
+    ASSERT_TRUE(s.save(s.current)) << s.lastBox();
+    struct stat backup {};
+    ASSERT_EQ(::stat(s.dir.file("a.~at").c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_mode & 07777, 0600u);
+    EXPECT_EQ(backup.st_uid, 65534u);
+    EXPECT_EQ(readFile(s.dir.file("a.~at")), kThree);
+}
+
 // A catalog of several blocks: the last write (the closing framing's block) fails.
 TEST(CatalogWriter, FailureOfTheVeryLastWriteKeepsTheOldCatalog) {
     const std::string big = test::tapcisCatalog({10000, 10000});

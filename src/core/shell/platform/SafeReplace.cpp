@@ -91,6 +91,8 @@ int SafeReplacement::makeBackup() {
     if (int code = fs_.open(target_, FileSystem::Mode::Read, in); code != 0) return code;
     SafeReplacement copy(fs_, backup);
     int code = copy.prepare();
+    // The copy is as private as the catalog: a 0600 file must not get a readable backup.
+    if (code == 0) code = fs_.keepPermissions(target_, copy.handle());
     std::vector<char> piece(kCopyPiece);
     while (code == 0) {
         std::size_t got = 0;
