@@ -169,7 +169,7 @@ TEST_F(SaveCommandTest, TheCloseCheckDoesNotAskToWriteWhatIsOnDiskAlready) {
     h.main.dispatch(kCmdMarkDelete);
     h.host.answerNext(kIdYes);
     EXPECT_TRUE(h.main.CanClose());
-    EXPECT_EQ(codes(), std::vector<std::string>{"693"});
+    EXPECT_EQ(h.host.codes(), std::vector<std::string>{"#693"});
     EXPECT_EQ(numbersIn(path), (std::vector<int>{2, 3}));
     EXPECT_EQ(readFile(h.dir.file("one.~at")), original);
 }
