@@ -56,6 +56,10 @@ void TakeOneCatalog(CliOptions& options, const std::vector<std::string>& operand
 void TakeCatalogs(CliOptions& options, const std::vector<std::string>& operands,
                   std::string& error);
 
+// Text typed on the command line (UTF-8) as the Windows-1252 bytes catalogs hold, in out;
+// sets error, naming what (the option or operand), when a character has no place there.
+void TakeTypedText(const std::string& utf8, const char* what, std::string& out, std::string& error);
+
 // For purge and request: --in and the case options only shape --match.
 void CheckMatchOptions(const CliOptions& options, const char* command, bool numbered,
                        const char* numberOption, std::string& error);

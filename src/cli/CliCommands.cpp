@@ -1,5 +1,8 @@
 // The one list of shelvo-cli's subcommands; the parser and --help are built from it.
+#include <cstdio>
+
 #include "CliCommand.h"
+#include "shell/text/CodePage.h"
 
 namespace shelvo {
 
@@ -39,6 +42,24 @@ void TakeCatalogs(CliOptions& options, const std::vector<std::string>& operands,
         return;
     }
     options.catalogs = operands;
+}
+
+void TakeTypedText(const std::string& utf8, const char* what, std::string& out,
+                   std::string& error) {
+    std::string offending;
+    if (Utf8ToCp1252(utf8, out, offending)) return;
+    std::string shown;
+    if (offending.size() == 1 && static_cast<unsigned char>(offending[0]) >= 0x80) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(offending[0]));
+        error = std::string(what) + " is not UTF-8 (byte " + hex + ")";
+        return;
+    }
+    // Turned into "?" the character would stand for any character and match text that does
+    // not hold it: a purge would delete the wrong entries.
+    error = std::string(what) + " holds '" + offending +
+            "', a character Windows-1252 lacks; catalogs are written in Windows-1252, so no "
+            "entry can hold it";
 }
 
 void CheckMatchOptions(const CliOptions& options, const char* command, bool numbered,

@@ -14,14 +14,17 @@ std::string FormatCliMessage(const std::string& text, const std::string& caption
 
     std::string out = hash == std::string::npos ? std::string("#?") : caption.substr(hash);
     out += ' ';
+    std::string joined;
     for (std::size_t i = 0; i < body.size(); ++i) {
         if (body[i] != '\r') {
-            out += body[i];
+            joined += body[i];
         } else if (i == 0 || body[i - 1] != '\r') {
-            out += " / ";
+            joined += " / ";
         }
     }
-    return out;
+    // File names come as the file system has them: a line feed or an escape sequence in one
+    // must not forge a line or drive the terminal.
+    return out + VisibleText(joined);
 }
 
 int CliHost::messageBox(const std::string& text, const std::string& caption, MsgButtons buttons,

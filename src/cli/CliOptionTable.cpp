@@ -104,7 +104,9 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
         {"--match", nullptr, "TEXT", false,
          [](CliOptions& o, const S& v, S& e) {
              if (v.empty()) e = "the text of --match is empty";
-             o.matchText = v;
+             std::string text;
+             TakeTypedText(v, "the text of --match", text, e);
+             o.matchText = text;
          },
          "--match TEXT",
          "purge, request: the entries that hold TEXT, found as\n"
@@ -141,7 +143,8 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
         {"--force", nullptr, nullptr, false, [](CliOptions& o, const S&, S&) { o.force = true; },
          "--force",
          "purge: save a catalog that looked damaged when read\n"
-         "(entries the reader dropped are then lost for good)"},
+         "(entries the reader dropped are then lost for good), or\n"
+         "remove the catalog file when every entry is deleted"},
     };
     return table;
 }

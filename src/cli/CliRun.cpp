@@ -4,6 +4,7 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliOptions.h"
+#include "catfile/CatalogExport.h"
 #include "shell/settings/Settings.h"
 #include "shell/text/Messages.h"
 
@@ -67,7 +68,7 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
         return kCliOk;
     }
     if (!o.error.empty()) {
-        err << "shelvo-cli: " << o.error << "\nTry 'shelvo-cli --help'.\n";
+        err << "shelvo-cli: " << VisibleText(o.error) << "\nTry 'shelvo-cli --help'.\n";
         return kCliUsage;
     }
     const CliCommandSpec* command = FindCliCommand(o.command);

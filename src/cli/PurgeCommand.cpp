@@ -11,12 +11,42 @@ namespace shelvo {
 
 namespace {
 
+// Holds the file a purge replaces from before its read until after its commit, so that two
+// purges of one catalog cannot both read it and each write the other's result away.
+class HeldFile {
+public:
+    explicit HeldFile(FileSystem& fs) : fs_(fs) {}
+    ~HeldFile() {
+        if (handle_ != FileSystem::kNoHandle) fs_.close(handle_);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    int hold(const std::string& path) { return fs_.hold(path, handle_); }
+
+private:
+    FileSystem& fs_;
+    FileSystem::Handle handle_ = FileSystem::kNoHandle;
+};
+
 int RunPurge(CliContext& context) {
     const CliOptions& o = context.options;
     context.host.setSubject(o.catalog);
     const TSettings settings = ReadCliSettings(context);
     ParseAsRead parser(context.catalog);
     const int reportedBefore = context.host.reported();
+    const std::string target = o.output.empty() ? o.catalog : o.output;
+    HeldFile held(context.fs);
+    if (!o.dryRun) {
+        if (const int code = held.hold(target); code != 0) {
+            MessageReporter messages(context.host);
+            messages.ReportMessage(code, target);
+            if (code == 32) {
+                context.err << "shelvo-cli: another program is saving " << VisibleText(target)
+                            << " right now; nothing was written\n";
+            }
+            return kCliFailed;
+        }
+    }
     std::int16_t suspected = 0;
     if (!ReadCliCatalog(context, &parser, suspected)) return kCliFailed;
 
@@ -46,6 +76,19 @@ int RunPurge(CliContext& context) {
                         << '\n';
         }
     }
+    // Without entries a catalog is no catalog: the writer removes the file. A loose --match
+    // must not do that unasked.
+    const bool removesFile = entries.count() > 0 && deleteCount == entries.count();
+    if (removesFile && !o.force && !o.dryRun) {
+        context.err << "shelvo-cli: every entry of " << VisibleText(o.catalog)
+                    << " would be deleted, which removes the file " << VisibleText(target)
+                    << " itself; nothing was written. Use --force to remove it\n";
+        return kCliFailed;
+    }
+    if (removesFile) {
+        context.err << "shelvo-cli: every entry is deleted: " << VisibleText(target)
+                    << (o.dryRun ? " would be" : " is") << " removed\n";
+    }
     if (o.dryRun) return FinishCliOutput(context, reportedBefore);
 
     MessageReporter messages(context.host);
@@ -57,7 +100,7 @@ int RunPurge(CliContext& context) {
                   o.catalog,
                   deleteCount,
                   suspected};
-    if (!WriteCatalog(context.catalog, env, o.output.empty() ? o.catalog : o.output)) {
+    if (!WriteCatalog(context.catalog, env, target)) {
         return kCliFailed;
     }
     return FinishCliOutput(context, reportedBefore);
@@ -83,7 +126,9 @@ const CliCommandSpec kPurgeCommand = {
     "prints them) are listed, with the same writer as Shelvo: through a\n"
     "temporary file that replaces the catalog, keeping the previous one as\n"
     "a backup (.cat gives .~at) when the settings retain backups. A seq\n"
-    "that names no entry is an error and nothing is written.",
+    "that names no entry is an error and nothing is written. When every\n"
+    "entry would be deleted the file is removed, only with --force. A\n"
+    "catalog another purge is saving is refused.",
     {"--delete", "--match", "--in", "--case", "--ignore-case", "--output", "--dry-run", "--force"},
     checkPurge,
     RunPurge,

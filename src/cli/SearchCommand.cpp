@@ -74,7 +74,9 @@ public:
             const std::string record = ExportJsonLine(MakeExportRecord(job_.catalog, *entry));
             job_.out << "{\"catalog\":" << jsonPath_ << ',' << std::string_view(record).substr(1);
         } else {
-            job_.out << visiblePath_ << ':' << static_cast<long long>(entry->SeqNo) + 1 << ": "
+            // The seq number, as export writes it and purge and request take it: a line of
+            // search output fed to purge deletes the entry it shows.
+            job_.out << visiblePath_ << ':' << static_cast<long long>(entry->SeqNo) << ": "
                      << VisibleText(Cp1252ToUtf8(entry->FileName)) << "  "
                      << VisibleText(Cp1252ToUtf8(titleText(entry->Lines[4]))) << '\n';
         }
@@ -145,7 +147,7 @@ void checkSearch(CliOptions& o, const std::vector<std::string>& operands, std::s
     } else if (operands.size() < 2) {
         error = "no catalog file given";
     } else {
-        o.searchText = operands[0];
+        TakeTypedText(operands[0], "the search text", o.searchText, error);
         o.catalogs.assign(operands.begin() + 1, operands.end());
     }
     if (!error.empty()) return;
@@ -173,10 +175,11 @@ const CliCommandSpec kSearchCommand = {
     "file line). Without --case, letters match either case, accented\n"
     "ones too (Windows-1252). Lines and case default to the settings\n"
     "file's \"Search\" section. Text output: PATH:N: FILE  TITLE per match,\n"
-    "N the entry's place in the file from 1; jsonl: the export record with\n"
-    "\"catalog\" (the path) in front. --count: PATH:COUNT for every catalog;\n"
-    "-l: the path of each catalog with a match. Exit status as grep's: 0\n"
-    "something found, 1 nothing found, 2 trouble (a catalog not read).",
+    "N the entry's seq number (from 0, as export, purge and request\n"
+    "number entries); jsonl: the export record with \"catalog\" (the path)\n"
+    "in front. --count: PATH:COUNT for every catalog; -l: the path of each\n"
+    "catalog with a match. Exit status as grep's: 0 something found, 1\n"
+    "nothing found, 2 trouble (a catalog not read).",
     {"--format", "--in", "--case", "--ignore-case", "--count", "--files-with-matches"},
     checkSearch,
     RunSearch,

@@ -389,8 +389,8 @@ TEST_F(CliSearchTest, TextOutputNamesPathPlaceFileAndTitle) {
     auto lines = search({"viewer", catalog});
     EXPECT_EQ(last().status, 0) << last().err.str();
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         catalog + ":2: list90h.zip  LIST 9.0h text file viewer",
-                         catalog + ":5: cshow8.zip  CompuShow 8.30 image viewer",
+                         catalog + ":1: list90h.zip  LIST 9.0h text file viewer",
+                         catalog + ":4: cshow8.zip  CompuShow 8.30 image viewer",
                      }));
 }
 
@@ -441,9 +441,9 @@ TEST_F(CliSearchTest, SeveralCatalogsInOrderAndAMissingOneIsReported) {
     EXPECT_EQ(last().status, 2) << "a catalog not read is trouble, as grep has it";
     EXPECT_NE(last().err.str().find("#2"), std::string::npos);
     ASSERT_EQ(lines.size(), 15u + 3u);
-    EXPECT_EQ(lines[0].substr(0, catalog.size() + 3), catalog + ":1:");
-    EXPECT_EQ(lines[15], second + ":1: f1.zip  Title 1");
-    EXPECT_EQ(lines[17], second + ":3: f3.zip  Title 3");
+    EXPECT_EQ(lines[0].substr(0, catalog.size() + 3), catalog + ":0:");
+    EXPECT_EQ(lines[15], second + ":0: f1.zip  Title 1");
+    EXPECT_EQ(lines[17], second + ":2: f3.zip  Title 3");
 }
 
 TEST_F(CliSearchTest, UnusableSearchCommandLines) {

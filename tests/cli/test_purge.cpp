@@ -136,6 +136,122 @@ TEST_F(PurgeTest, MatchDeletesTheEntriesThatHoldTheText) {
     EXPECT_EQ(readFile(catalog), before);
 }
 
+TEST_F(PurgeTest, RelativeNamesWithADirectoryPartWork) {
+    std::filesystem::create_directories(dir.file("a/b"));
+    std::filesystem::create_directories(dir.file("a/out"));
+    const std::string inner = dir.write("a/b/x.cat", original);
+    std::filesystem::current_path(dir.file("a"));
+    Purge p;
+    ASSERT_EQ(p.run({"purge", "b/x.cat", "--delete", "0", "--tapcis", "--settings", ini}), 0)
+        << p.err.str();
+    EXPECT_EQ(numbersIn(inner), (std::vector<int>{2, 3, 4, 5}));
+    Purge o;
+    ASSERT_EQ(o.run({"purge", "b/x.cat", "--delete", "0", "-o", "out/n.cat", "--tapcis",
+                     "--settings", ini}),
+              0)
+        << o.err.str();
+    EXPECT_EQ(numbersIn(dir.file("a/out/n.cat")), (std::vector<int>{3, 4, 5}));
+    std::vector<std::string> left;
+    for (const char* sub : {"a/b", "a/out"})
+        for (const auto& e : std::filesystem::directory_iterator(dir.file(sub)))
+            left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"n.cat", "x.cat", "x.~at"}));
+}
+
+// Text from the command line is UTF-8; catalogs are Windows-1252. Taken as raw bytes, "é"
+// was two characters that each stood for any character the catalog lacks, and matched
+// "What??".
+TEST_F(PurgeTest, MatchTextIsConvertedAndACharacterTheCatalogsLackIsRefused) {
+    std::string withTitles = original + test::entryText("9,2", "WHAT.ZIP", 1);
+    const std::size_t title = withTitles.find("Title", withTitles.find("WHAT.ZIP"));
+    withTitles.replace(title, 7, "What?? ");
+    catalog = dir.write("arch.cat", withTitles);
+
+    Purge found;
+    ASSERT_EQ(found.run({"purge", catalog, "--match", "\xC3\xA9", "--in", "title", "--dry-run",
+                         "--tapcis"}),
+              0)
+        << found.err.str();
+    EXPECT_EQ(found.out.str(), "");
+    Purge what;
+    ASSERT_EQ(
+        what.run({"purge", catalog, "--match", "What?", "--in", "title", "--dry-run", "--tapcis"}),
+        0);
+    EXPECT_NE(what.out.str().find("what.zip"), std::string::npos) << what.out.str();
+
+    for (const std::string& text : {std::string("\xE4\xB8\xAD"), std::string("\xFF")}) {
+        Purge refused;
+        EXPECT_EQ(refused.run({"purge", catalog, "--match", text, "--tapcis", "--settings", ini}),
+                  2);
+        EXPECT_NE(refused.err.str().find("--match"), std::string::npos) << refused.err.str();
+        EXPECT_EQ(readFile(catalog), withTitles);
+    }
+    Purge search;
+    EXPECT_EQ(search.run({"search", "\xE4\xB8\xAD", catalog, "--tapcis"}), 2);
+    EXPECT_NE(search.err.str().find("Windows-1252"), std::string::npos) << search.err.str();
+}
+
+// What search prints is what purge takes.
+TEST_F(PurgeTest, SearchOutputNumbersEntriesAsPurgeDoes) {
+    Purge search;
+    ASSERT_EQ(search.run({"search", "Title 3", catalog, "--tapcis", "--in", "title"}), 0);
+    const std::string line = search.out.str();
+    const std::size_t colon = line.find(':', catalog.size());
+    const std::string seq = line.substr(colon + 1, line.find(':', colon + 1) - colon - 1);
+    Purge p;
+    ASSERT_EQ(p.run({"purge", catalog, "--delete", seq, "--tapcis", "--settings", ini}), 0);
+    EXPECT_EQ(numbersIn(catalog), (std::vector<int>{1, 2, 4, 5}));
+}
+
+TEST_F(PurgeTest, DeletingEveryEntryRemovesTheFileOnlyWithForceAndSaysSo) {
+    Purge refused;
+    EXPECT_EQ(refused.run({"purge", catalog, "--match", "Title", "--tapcis", "--settings", ini}),
+              1);
+    EXPECT_NE(refused.err.str().find("every entry"), std::string::npos) << refused.err.str();
+    EXPECT_NE(refused.err.str().find("--force"), std::string::npos);
+    EXPECT_EQ(readFile(catalog), original);
+
+    Purge forced;
+    EXPECT_EQ(forced.run(
+                  {"purge", catalog, "--match", "Title", "--force", "--tapcis", "--settings", ini}),
+              0);
+    EXPECT_NE(forced.err.str().find("removed"), std::string::npos) << forced.err.str();
+    EXPECT_FALSE(std::filesystem::exists(catalog));
+    EXPECT_EQ(readFile(dir.file("arch.~at")), original);
+}
+
+TEST_F(PurgeTest, AnOutputFileThatMayNotBeWrittenIsNotReplaced) {
+    const std::string out = dir.write("locked.cat", "keep me");
+    Purge p;
+    // As root every file may be written: the file system says this one may not.
+    p.fs.failNth(FaultFileSystem::Op::Writable, 1, 5);
+    EXPECT_EQ(p.run({"purge", catalog, "--delete", "0", "-o", out, "--tapcis"}), 1);
+    EXPECT_NE(p.err.str().find("#5"), std::string::npos) << p.err.str();
+    EXPECT_EQ(readFile(out), "keep me");
+}
+
+TEST_F(PurgeTest, ACatalogAnotherPurgeHoldsIsRefused) {
+    FileSystem::Handle other = FileSystem::kNoHandle;
+    ASSERT_EQ(realFileSystem().hold(catalog, other), 0);
+    Purge p;
+    EXPECT_EQ(p.run({"purge", catalog, "--delete", "0", "--tapcis", "--settings", ini}), 1);
+    EXPECT_NE(p.err.str().find("#32"), std::string::npos) << p.err.str();
+    EXPECT_EQ(readFile(catalog), original);
+    realFileSystem().close(other);
+    Purge after;
+    EXPECT_EQ(after.run({"purge", catalog, "--delete", "0", "--tapcis", "--settings", ini}), 0);
+}
+
+TEST_F(PurgeTest, FileNamesInMessagesAreShownEscaped) {
+    Purge p;
+    EXPECT_EQ(p.run({"purge", dir.file("gone\n\x1b[2Jx.cat"), "--delete", "0", "--tapcis"}), 1);
+    const std::string err = p.err.str();
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    EXPECT_NE(err.find("gone\\x0a\\x1b[2Jx.cat"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST(PurgeArgsTest, UnusableCommandLines) {
     const std::vector<std::vector<std::string>> cases = {
         {"purge", "a.cat"},

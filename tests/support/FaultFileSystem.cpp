@@ -6,7 +6,7 @@ namespace {
 constexpr int kWriteFault = 29;
 }
 
-static_assert(static_cast<std::size_t>(FaultFileSystem::Op::Link) + 1 == FaultFileSystem::kOpCount,
+static_assert(static_cast<std::size_t>(FaultFileSystem::Op::Hold) + 1 == FaultFileSystem::kOpCount,
               "kOpCount counts every kind of call");
 
 void FaultFileSystem::failNth(Op op, int n, int code) {
@@ -141,6 +141,35 @@ int FaultFileSystem::removeIfAbandoned(const std::string& path, std::int64_t min
 int FaultFileSystem::changeDirectory(const std::string& dir) {
     if (const Fault* f = next(Op::ChangeDirectory)) return f->code;
     return inner_.changeDirectory(dir);
+}
+
+int FaultFileSystem::createUnnamedTemp(const std::string& dir, Handle& out) {
+    if (const Fault* f = next(Op::CreateTemp)) {
+        out = kNoHandle;
+        return f->code;
+    }
+    // Not counted twice: the named fallback that follows an unsupported unnamed file is the
+    // same step.
+    const int code = inner_.createUnnamedTemp(dir, out);
+    if (code == 0 && out == kNoHandle) --counts_[static_cast<std::size_t>(Op::CreateTemp)];
+    return code;
+}
+
+int FaultFileSystem::nameTemp(Handle h, const std::string& dir, const std::string& prefix,
+                              std::string& path) {
+    if (const Fault* f = next(Op::NameTemp)) {
+        path.clear();
+        return f->code;
+    }
+    return inner_.nameTemp(h, dir, prefix, path);
+}
+
+int FaultFileSystem::hold(const std::string& path, Handle& out) {
+    if (const Fault* f = next(Op::Hold)) {
+        out = kNoHandle;
+        return f->code;
+    }
+    return inner_.hold(path, out);
 }
 
 }  // namespace shelvo

@@ -36,8 +36,10 @@ public:
         CreateDirectories,
         RemoveIfAbandoned,
         Link,
+        NameTemp,
+        Hold,
     };
-    static constexpr std::size_t kOpCount = 18;
+    static constexpr std::size_t kOpCount = 20;
 
     explicit FaultFileSystem(FileSystem& inner = realFileSystem()) : inner_(inner) {}
 
@@ -85,6 +87,12 @@ public:
     }
     std::string linkTarget(const std::string& path) override { return inner_.linkTarget(path); }
     int keepPermissions(const std::string& original, Handle h) override;
+    // Counted and failed as CreateTemp: either is the one step that makes the temporary file.
+    int createUnnamedTemp(const std::string& dir, Handle& out) override;
+    int nameTemp(Handle h, const std::string& dir, const std::string& prefix,
+                 std::string& path) override;
+    void finishTemp(Handle h) override { inner_.finishTemp(h); }
+    int hold(const std::string& path, Handle& out) override;
 
 private:
     struct Fault {

@@ -536,7 +536,8 @@ bool TCatWindow::CanClose() {
             State.SaveBusy = 0;
         }
     }
-    if (State.DeleteCount > 0) {
+    // What the last save wrote is on disk already: asking again would only write it again.
+    if (State.DeleteCount > 0 && !savedAsShown()) {
         owner_.view().focusMainWindow();
         reporter.ReportMessage(kMsgDeleteMarked, "");
         if (reporter.LastAnswer == kAnswerCancel) return false;
@@ -559,6 +560,46 @@ bool TCatWindow::CanClose() {
         }
     }
     return true;
+}
+
+// ---- What is on disk ----------------------------------------------------------------------
+
+std::vector<const TCatObject*> TCatWindow::savedState() const {
+    // The entries marked for deletion: a sort moves them, so by identity, in order of their
+    // address. (An append adds unmarked entries; savedCount_ sees those.)
+    std::vector<const TCatObject*> marks;
+    const std::int32_t count = Cat.entries.count();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const TCatObject* entry = Cat.entries.at(i);
+        if (entry && entry->DeleteMark != 0) marks.push_back(entry);
+    }
+    std::sort(marks.begin(), marks.end());
+    return marks;
+}
+
+bool TCatWindow::savedAsShown() const {
+    if (!saved_ || savedCount_ != Cat.entries.count() || savedMarks_ != savedState()) return false;
+    // Someone else's change of the file makes what is on disk no longer this save.
+    FileStatus now;
+    FileSystem& fs = owner_.fileSystem();
+    return fs.status(owner_.currentFile(), now) == 0 && now.kind == diskStatus_.kind &&
+           now.device == diskStatus_.device && now.inode == diskStatus_.inode &&
+           now.size == diskStatus_.size && now.modifiedNs == diskStatus_.modifiedNs;
+}
+
+bool TCatWindow::BackupMadeFor(const std::string& target) const {
+    if (backupMadeFor_.empty()) return false;
+    return target == backupMadeFor_ || owner_.fileSystem().sameFile(target, backupMadeFor_);
+}
+
+void TCatWindow::Saved(const std::string& target, bool backupMade) {
+    FileSystem& fs = owner_.fileSystem();
+    // The first save to a name made its backup; a save elsewhere (Save As) starts anew there.
+    if (!BackupMadeFor(target)) backupMadeFor_ = backupMade ? target : std::string();
+    if (fs.status(target, diskStatus_) != 0) diskStatus_ = FileStatus{};
+    saved_ = true;
+    savedCount_ = Cat.entries.count();
+    savedMarks_ = savedState();
 }
 
 // ---- Opening a catalog ------------------------------------------------------------------
@@ -670,6 +711,13 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
                                  ? fileName
                                  : AbsolutePath(fileName, fs.currentDirectory());
     owner_.setCurrentFile(name);
+    if (!append) {
+        // Taken before the read: a change while it reads shows as a change at the next save.
+        if (fs.status(name, diskStatus_) != 0) diskStatus_ = FileStatus{};
+        backupMadeFor_.clear();
+        saved_ = false;
+        savedMarks_.clear();
+    }
 
     // Entries before the first library header belong to the current entry's library (an
     // append continues the library shown; a fresh open starts from 0).

@@ -125,6 +125,16 @@ public:
     // sorted or when there is none. Painting never parses.
     const TCatObject* EntryToPaint() const;
 
+    // The loaded file as it was when it was read, or as this window last saved it: a save
+    // over it checks that the file on disk is still this one.
+    const FileStatus& DiskStatus() const { return diskStatus_; }
+    // Whether an earlier save of this window wrote target and made its backup then: a later
+    // save keeps that backup, which holds the catalog as it was opened.
+    bool BackupMadeFor(const std::string& target) const;
+    // After a successful save of the loaded catalog to target (its new current file): the
+    // file's new status, the marks and entries now on disk.
+    void Saved(const std::string& target, bool backupMade);
+
     // ReaderObserver: the reader's status refreshes.
     void sessionCounterChanged() override;
     void entryCountChanged() override;
@@ -148,6 +158,11 @@ private:
     void showAll();
     void setDownloadCommandEnabled(bool enabled);
     void openFailed(bool append, const std::string& remembered, std::int32_t oldIndex);
+    // The deletion marks and entries as they stand, to tell whether anything changed since
+    // the last save.
+    std::vector<const TCatObject*> savedState() const;
+    // True when the catalog on disk already is what a save would write now.
+    bool savedAsShown() const;
     // Sets one entry's mark with its count; true when it changed.
     bool changeMark(std::int32_t index, MarkKind kind, bool on);
     // A read is over (Reading back to 0): listeners see the entries as they now are.
@@ -176,6 +191,11 @@ private:
     std::string scanLibName_;
     std::int32_t scanSession_ = 0;
     std::string scanSessionText_;
+    FileStatus diskStatus_;
+    std::string backupMadeFor_;
+    bool saved_ = false;
+    std::int32_t savedCount_ = 0;
+    std::vector<const TCatObject*> savedMarks_;
 };
 
 }  // namespace shelvo

@@ -80,14 +80,36 @@ private:
     std::string block_;
 };
 
+std::string absolute(FileSystem& fs, const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    return AbsolutePath(path, fs.currentDirectory());
+}
+
+// Whether the file at path is still the one status describes: the same file (device and
+// inode), the same size and the same time of its last change.
+bool unchangedOnDisk(FileSystem& fs, const std::string& path, const FileStatus& status) {
+    FileStatus now;
+    if (fs.status(path, now) != 0) return false;
+    return now.kind == status.kind && now.device == status.device && now.inode == status.inode &&
+           now.size == status.size && now.modifiedNs == status.modifiedNs;
+}
+
 enum class BeforeWriting { Write, Declined, Refused };
 
-// The checks of a save back to the current file. They come before the progress dialog: a
-// question asked with "-- Writing --" and its Cancel button already open reads as if the
-// write had begun.
-BeforeWriting checkCurrentFile(WriterEnv& env, const std::string& target) {
-    if (!isCurrentFile(env.fs, target, env.currentFile)) return BeforeWriting::Write;
-    if (env.fs.writable(env.currentFile) != 0 || !env.fs.exists(env.currentFile)) {
+// The checks of a save back to the current file, or over another existing one. They come
+// before the progress dialog: a question asked with "-- Writing --" and its Cancel button
+// already open reads as if the write had begun. target and current are absolute.
+BeforeWriting checkCurrentFile(WriterEnv& env, const std::string& target,
+                               const std::string& current, const std::string& givenTarget) {
+    if (!isCurrentFile(env.fs, target, current)) {
+        // Another file that may not be written is not replaced either, as cp refuses it.
+        if (env.fs.exists(target) && env.fs.writable(target) != 0) {
+            env.messages.ReportMessage(kDosAccessDenied, givenTarget);
+            return BeforeWriting::Refused;
+        }
+        return BeforeWriting::Write;
+    }
+    if (env.fs.writable(current) != 0 || !env.fs.exists(current)) {
         env.messages.ReportMessage(kDosAccessDenied, env.currentFile);
         return BeforeWriting::Refused;
     }
@@ -99,12 +121,11 @@ BeforeWriting checkCurrentFile(WriterEnv& env, const std::string& target) {
 }
 
 bool writeThrough(Catalog& catalog, WriterEnv& env, ProgressDialog& progress,
-                  const std::string& target) {
+                  const std::string& target, const std::string& current) {
+    const bool overCurrent = isCurrentFile(env.fs, target, current);
     SafeSave file(env.fs, env.messages, env.retainBackups);
-    if (!file.PrepareSafeSave(target, extensionOf(env.currentFile))) return false;
-    // As the program always has: the directory of the file being written becomes current.
-    // A failure is reported and changes nothing else.
-    ChangeToFileDirectory(env.fs, env.messages, file.TempName());
+    file.keepExistingBackup(env.keepBackup);
+    if (!file.PrepareSafeSave(target, extensionOf(env.currentFile), current)) return false;
 
     CatalogSave save(catalog, env, progress, file);
     switch (save.run()) {
@@ -119,13 +140,27 @@ bool writeThrough(Catalog& catalog, WriterEnv& env, ProgressDialog& progress,
         case CatalogSave::Outcome::Written:
             break;
     }
+    // Checked at the last moment before the old file goes: someone else's save of it while
+    // this one was written must not vanish without a word.
+    if (overCurrent && env.readStatus != nullptr &&
+        !unchangedOnDisk(env.fs, current, *env.readStatus)) {
+        env.messages.ReportMessage(kMsgChangedOnDisk, target);
+        if (env.messages.LastAnswer != kAnswerYes) {
+            file.abandon();
+            return false;
+        }
+    }
     return file.CommitSafeSave(SafeSaveMode::Replace);
 }
 
 }  // namespace
 
-bool WriteCatalog(Catalog& catalog, WriterEnv& env, const std::string& target) {
-    switch (checkCurrentFile(env, target)) {
+bool WriteCatalog(Catalog& catalog, WriterEnv& env, const std::string& givenTarget) {
+    // Nothing below depends on the current directory: whatever changes it meanwhile, a
+    // relative name keeps naming the file it named at the start.
+    const std::string target = absolute(env.fs, givenTarget);
+    const std::string current = absolute(env.fs, env.currentFile);
+    switch (checkCurrentFile(env, target, current, givenTarget)) {
         case BeforeWriting::Declined:
             return true;
         case BeforeWriting::Refused:
@@ -139,7 +174,7 @@ bool WriteCatalog(Catalog& catalog, WriterEnv& env, const std::string& target) {
     progress->setLine(ProgressLine::Middle, kCatalogWriting);
     bool ok = false;
     try {
-        ok = writeThrough(catalog, env, *progress, target);
+        ok = writeThrough(catalog, env, *progress, target, current);
     } catch (const std::bad_alloc&) {
         // The temporary file went with the save that could not finish.
         env.messages.ReportMessage(kMsgNoMemory, "");

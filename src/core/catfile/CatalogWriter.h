@@ -20,6 +20,13 @@ struct WriterEnv {
     std::string currentFile;           // the loaded catalog's file; its extension names the backup
     std::int32_t deleteCount;          // entries marked for deletion
     std::int16_t suspectedCorruption;  // the reader found damage
+    // The loaded file as it was when it was read, when the caller knows it: a save over it
+    // first checks that the file on disk is still that one (same file, size and time of
+    // change) and asks before replacing a file that someone else changed meanwhile.
+    const FileStatus* readStatus = nullptr;
+    // An earlier save of this catalog made its backup: keep that one (the catalog as it was
+    // opened) instead of replacing it with what the earlier save wrote.
+    bool keepBackup = false;
 };
 
 // Progress texts of a save.
@@ -34,8 +41,10 @@ inline constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
 // array (the caller has put it in Standard order), with their session and library framing, to
 // target through a temporary file that then replaces it (keeping a backup when asked).
 // Saving the loaded file itself when nothing changed asks first whether to write anyway; No
-// counts as success with nothing written. Gives false when writing failed or was cancelled,
-// after the failure has been reported; the target then holds its old bytes.
+// counts as success with nothing written. No name is taken relative to the current directory
+// after the start: a relative target or current file is made absolute first, so the save
+// depends on nothing else changing the process's directory. Gives false when writing failed or was
+// cancelled, after the failure has been reported; the target then holds its old bytes.
 bool WriteCatalog(Catalog& catalog, WriterEnv& env, const std::string& target);
 
 }  // namespace shelvo

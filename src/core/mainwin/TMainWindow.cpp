@@ -382,9 +382,12 @@ bool TMainWindow::WriteCatalog(const std::string& target) {
                   CurrentFile,
                   state.DeleteCount,
                   SuspectedCorruption};
+    env.readStatus = &catWindow_.DiskStatus();
+    env.keepBackup = catWindow_.BackupMadeFor(target);
     if (!shelvo::WriteCatalog(catWindow_.Cat, env, target)) return false;
     catWindow_.ShowEntryState();
     setCurrentFile(target);
+    catWindow_.Saved(CurrentFile, env.retainBackups);
     return true;
 }
 

@@ -41,6 +41,8 @@ public:
     void PressSaveDefault(const SearchSettings& controls) override;
 
 private:
+    bool takeTyped(const SearchSettings& controls);
+
     SearchSettings& settings_;
     Host& host_;
     ProfileFile profile_;

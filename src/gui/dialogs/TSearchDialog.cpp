@@ -119,11 +119,8 @@ TSearchDialog::TSearchDialog(QWidget* parent, FindDialogActions& logic)
 
 SearchSettings TSearchDialog::controls() const {
     SearchSettings s;
-    std::string text = toProgramText(edit_->text());
-    if (text.size() > SearchSettings::kMaxSearchString) {
-        text.resize(SearchSettings::kMaxSearchString);
-    }
-    s.SearchString = text;
+    // As typed: the Find dialog's logic turns it into the program's text, or refuses it.
+    s.SearchString = edit_->text().toStdString();
     s.ID = id_->isChecked() ? 1 : 0;
     s.File = file_->isChecked() ? 1 : 0;
     s.Title = title_->isChecked() ? 1 : 0;

@@ -166,7 +166,14 @@ TEST_F(CloseCheckTest, DeleteMarksAnswered) {
         h.host.boxes.clear();
         h.host.progresses.clear();
         saveBusyWhileWriting = 0;
+        // The catalog put back as it was, and read again: the window replaces only the file
+        // it read, and asks before replacing one changed behind its back.
+        h.main.dispatch(kCmdMarkDelete);
         h.dir.write("five.cat", tapcisCatalog({5}));
+        h.open(path);
+        h.main.dispatch(kCmdMarkDelete);
+        h.host.boxes.clear();
+        h.host.progresses.clear();
         const std::string before = readFile(path);
         h.main.SuspectedCorruption = c.corrupt ? 1 : 0;
         h.fs.clearFaults();

@@ -177,6 +177,31 @@ TEST_F(SearchCommandTest, FindDialogChecksBeforeClosingAndKeepsWhatWasTyped) {
     EXPECT_EQ(search().SearchString, "x");
 }
 
+// The dialog hands over the text as typed (UTF-8). An accented letter becomes its
+// Windows-1252 byte; a character the code page lacks would become "?" and find other text,
+// so it is refused as the other bad input is, for Search and Save Default alike.
+TEST_F(SearchCommandTest, FindDialogTakesTypedTextInTheCodePageAndRefusesWhatItLacks) {
+    load();
+    SearchSettings accented = search();
+    accented.SearchString = "caf\xC3\xA9";
+    h.dialogs.finds.push_back({accented, {kIdOk}});
+    h.main.dispatch(kCmdFind);
+    EXPECT_TRUE(h.host.boxes.empty());
+    EXPECT_EQ(search().SearchString, "caf\xE9");
+
+    SearchSettings foreign = search();
+    foreign.SearchString = "x\xE4\xB8\xADy";
+    h.dialogs.finds.push_back({foreign, {kIdOk, kIdFindSaveDefault, kIdCancel}});
+    const std::string iniBefore = readFile(h.ini.path);
+    h.main.dispatch(kCmdFind);
+    ASSERT_EQ(h.host.boxes.size(), 2u);
+    EXPECT_NE(h.host.boxes[0].text.find("\xE4\xB8\xAD"), std::string::npos) << h.host.boxes[0].text;
+    EXPECT_NE(h.host.boxes[0].text.find("cannot hold"), std::string::npos);
+    EXPECT_EQ(h.dialogs.findFocus.back(), kIdFindString);
+    EXPECT_EQ(search().SearchString, "caf\xE9");
+    EXPECT_EQ(readFile(h.ini.path), iniBefore);
+}
+
 TEST_F(SearchCommandTest, SaveDefaultWritesUncheckedAndARestartReadsIt) {
     load();
     SearchSettings typed = search();

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -166,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BackupNameCase{"Lbr", "ibmnet.lbr", "new.lbr", "new.~br"},
                     BackupNameCase{"NoExtension", "ibmnet", "new", "new.~"},
                     BackupNameCase{"TargetExtensionIgnored", "ibmnet.cat", "new.txt", "new.~at"},
-                    BackupNameCase{"LongExtensionCut", "ibmnet.html", "new.html", "new.~tm"}),
+                    BackupNameCase{"LongExtensionCut", "ibmnet.html", "new.html", "new.~tm"},
+                    // DOS dropped trailing blanks from names.
+                    BackupNameCase{"OneLetterExtension", "ibmnet.c", "new.c", "new.~"},
+                    BackupNameCase{"TwoLetterExtension", "ibmnet.ab", "new.ab", "new.~b"}),
     [](const testing::TestParamInfo<BackupNameCase>& p) { return std::string(p.param.name); });
 
 TEST(CatalogWriter, UnchangedFileAsksAndNoWritesNothingButSucceeds) {
@@ -356,6 +363,21 @@ TEST(CatalogWriter, BackupIsCopiedWhereTheFileSystemHasNoSecondNames) {
     EXPECT_EQ(filesIn(s.dir.path()), (std::vector<std::string>{"a.cat", "a.~at"}));
 }
 
+TEST(CatalogWriter, ACopiedBackupIsAsPrivateAsTheCatalog) {
+    Save s;
+    s.load("a.cat", kThree);
+    ASSERT_EQ(::chown(s.current.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(s.current.c_str(), 0600), 0);
+    s.markDeleted(0);
+    s.fs.failNth(Op::Link, 1, 5);
+    ASSERT_TRUE(s.save(s.current)) << s.lastBox();
+    struct stat backup {};
+    ASSERT_EQ(::stat(s.dir.file("a.~at").c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_mode & 07777, 0600u);
+    EXPECT_EQ(backup.st_uid, 65534u);
+    EXPECT_EQ(readFile(s.dir.file("a.~at")), kThree);
+}
+
 // A catalog of several blocks: the last write (the closing framing's block) fails.
 TEST(CatalogWriter, FailureOfTheVeryLastWriteKeepsTheOldCatalog) {
     const std::string big = test::tapcisCatalog({10000, 10000});
@@ -425,6 +447,150 @@ TEST(CatalogWriter, WinCisHeadersStayAboveTheirOwnEntries) {
     EXPECT_EQ(titlesAbove(again.state), titlesAbove(s.read.state));
     EXPECT_EQ(titlesAbove(again.state),
               (std::vector<std::string>{"<none>", "<Capture one>\r\n", "<Capture two>\r\n"}));
+}
+
+// ---- Names, owners and the file being read ------------------------------------------------
+
+// The writer takes relative names as the shell gave them, whatever else changes the current
+// directory meanwhile.
+TEST(CatalogWriter, RelativeNamesWithADirectoryPartAreSavedWhereTheyPoint) {
+    Save s;
+    std::filesystem::create_directories(s.dir.file("a/b"));
+    s.load("a/b/x.cat", kThree);
+    std::filesystem::current_path(s.dir.file("a"));
+    s.current = "b/x.cat";
+    s.markDeleted(0);
+    ASSERT_TRUE(s.save("b/x.cat")) << s.lastBox();
+    EXPECT_EQ(std::filesystem::current_path(), s.dir.file("a"));
+    EXPECT_EQ(filesIn(s.dir.file("a/b")), (std::vector<std::string>{"x.cat", "x.~at"}));
+    EXPECT_EQ(readFile(s.dir.file("a/b/x.~at")), kThree);
+
+    // -o to another relative directory.
+    std::filesystem::create_directories(s.dir.file("a/out"));
+    ASSERT_TRUE(s.save("out/n.cat")) << s.lastBox();
+    EXPECT_EQ(filesIn(s.dir.file("a/out")), std::vector<std::string>{"n.cat"});
+    EXPECT_EQ(readFile(s.dir.file("a/out/n.cat")), readFile(s.dir.file("a/b/x.cat")));
+    EXPECT_TRUE(s.host.boxes.empty());
+}
+
+// Restoring from a backup: the file read has the target's backup name. It is the only copy
+// of the entries not yet written, so no step of the save may remove or replace it.
+TEST(CatalogWriter, TheFileBeingReadIsKeptWhenItHasTheTargetsBackupName) {
+    for (bool retain : {true, false}) {
+        SCOPED_TRACE(retain ? "backups kept" : "no backups");
+        Save s;
+        s.load("forum.~at", kThree);
+        s.dir.write("forum.cat", "the damaged catalog");
+        s.retain = retain;
+        s.markDeleted(0);
+        ASSERT_TRUE(s.save(s.dir.file("forum.cat")));
+        EXPECT_EQ(readFile(s.current), kThree);
+        ReadRun again;
+        ASSERT_TRUE(again.read(s.dir.file("forum.cat"), true));
+        EXPECT_EQ(again.state.entries.count(), 2);
+        EXPECT_EQ(filesIn(s.dir.path()), (std::vector<std::string>{"forum.cat", "forum.~at"}));
+    }
+}
+
+// The access ACL "user::rw- user:<uid>:r-- group::--- mask::r-- other::---" as the kernel
+// stores it.
+std::string aclGivingReadTo(uid_t uid) {
+    std::string acl;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) acl += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        u32(tag | (static_cast<std::uint32_t>(perm) << 16));
+        u32(id);
+    };
+    u32(2);
+    entry(0x01, 6, 0xFFFFFFFF);
+    entry(0x02, 4, uid);
+    entry(0x04, 0, 0xFFFFFFFF);
+    entry(0x10, 4, 0xFFFFFFFF);
+    entry(0x20, 0, 0xFFFFFFFF);
+    return acl;
+}
+
+std::string attribute(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? "<none>" : std::string(value, static_cast<std::size_t>(n));
+}
+
+// Tests run as root: the catalog can belong to someone else for real.
+TEST(CatalogWriter, TheSavedCatalogKeepsOwnerGroupModeAclAndAttributes) {
+    Save s;
+    s.load("a.cat", kThree);
+    ASSERT_EQ(::chown(s.current.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(s.current.c_str(), 0640), 0);
+    ASSERT_EQ(::setxattr(s.current.c_str(), "user.origin", "forum", 5, 0), 0);
+    const std::string acl = aclGivingReadTo(1);
+    ASSERT_EQ(::setxattr(s.current.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0),
+              0);
+    struct stat before {};
+    ASSERT_EQ(::stat(s.current.c_str(), &before), 0);
+    s.markDeleted(0);
+    ASSERT_TRUE(s.save(s.current)) << s.lastBox();
+    struct stat after {};
+    ASSERT_EQ(::stat(s.current.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    EXPECT_EQ(attribute(s.current, "user.origin"), "forum");
+    EXPECT_EQ(attribute(s.current, "system.posix_acl_access"), acl);
+    EXPECT_EQ(attribute(s.current, "user.shelvo.temporary"), "<none>");
+}
+
+// Someone who may write another user's catalog cannot give a new file that user's name: the
+// save is refused with a message that says why, and the catalog stays exactly as it was.
+TEST(CatalogWriter, AnotherUsersCatalogIsRefusedNotTakenOver) {
+    Save s;
+    s.load("a.cat", kThree);
+    ASSERT_EQ(::chmod(s.dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(::chown(s.current.c_str(), 1, 1), 0);
+    ASSERT_EQ(::chmod(s.current.c_str(), 0666), 0);
+    s.markDeleted(0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // nobody, with write access to the file and its directory.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        const bool saved = s.save(s.current);
+        const bool told = s.captions() == std::vector<std::string>{"#739"} &&
+                          s.lastBox().find("another user") != std::string::npos &&
+                          s.lastBox().find(s.current) != std::string::npos;
+        ::_exit(saved ? 101 : told ? 0 : 102);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(s.current.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 1u);
+    EXPECT_EQ(readFile(s.current), kThree);
+    EXPECT_EQ(filesIn(s.dir.path()), std::vector<std::string>{"a.cat"});
+}
+
+TEST(CatalogWriter, ANameTooLongForItsBackupAndALinkLoopSayWhatIsWrong) {
+    Save s;
+    s.load("a.cat", kThree);
+    s.markDeleted(0);
+    const std::string longName = s.dir.write(std::string(254, 'n'), "previous");
+    EXPECT_FALSE(s.save(longName));
+    EXPECT_EQ(s.captions().back(), "#743");
+    EXPECT_NE(s.lastBox().find("too long"), std::string::npos) << s.lastBox();
+    EXPECT_EQ(readFile(longName), "previous");
+
+    const std::string loop = s.dir.file("loop.cat");
+    std::filesystem::create_symlink("loop.cat", loop);
+    EXPECT_FALSE(s.save(loop));
+    EXPECT_EQ(s.captions().back(), "#745");
+    EXPECT_NE(s.lastBox().find("symbolic links"), std::string::npos) << s.lastBox();
+    EXPECT_TRUE(std::filesystem::is_symlink(loop));
+    EXPECT_FALSE(anyTemporary(s.dir.path()));
 }
 
 // ---- Round trips ------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "CatalogText.h"
 #include "MainWindowHarness.h"
 #include "ReadRun.h"
 #include "shell/text/MessageCodes.h"
@@ -136,6 +138,113 @@ TEST_F(SaveCommandTest, CloseCheckAsksAgainWhenTheSaveFailed) {
     EXPECT_EQ(h.host.codes(), (std::vector<std::string>{"#693", "#715", "#695"}));
     EXPECT_EQ(readFile(path), original);
     EXPECT_EQ(h.state().SaveBusy, 0);
+}
+
+// ---- The backup and the file on disk across several saves --------------------------------
+
+// Save, then Exit with Yes, or Save twice: the backup must still be the catalog as opened,
+// else the deleted entries exist nowhere.
+TEST_F(SaveCommandTest, ASecondSaveKeepsTheBackupOfTheCatalogAsOpened) {
+    h.main.dispatch(kCmdSave);
+    h.main.dispatch(kCmdSave);
+    h.main.dispatch(kCmdLastEntry);
+    h.main.dispatch(kCmdMarkDelete);
+    h.main.dispatch(kCmdSave);
+    EXPECT_TRUE(h.host.boxes.empty());
+    EXPECT_EQ(numbersIn(path), (std::vector<int>{2, 3}));
+    EXPECT_EQ(readFile(h.dir.file("one.~at")), original);
+}
+
+TEST_F(SaveCommandTest, TheCloseCheckDoesNotAskToWriteWhatIsOnDiskAlready) {
+    h.main.dispatch(kCmdSave);
+    const std::string saved = readFile(path);
+    EXPECT_TRUE(h.cat().CanClose());
+    EXPECT_TRUE(h.host.boxes.empty());
+    EXPECT_EQ(readFile(path), saved);
+    EXPECT_EQ(readFile(h.dir.file("one.~at")), original);
+
+    // A mark changed since the save: there is something to write again, and the backup
+    // still is the catalog as opened.
+    h.main.dispatch(kCmdLastEntry);
+    h.main.dispatch(kCmdMarkDelete);
+    h.host.answerNext(kIdYes);
+    EXPECT_TRUE(h.main.CanClose());
+    EXPECT_EQ(h.host.codes(), std::vector<std::string>{"#693"});
+    EXPECT_EQ(numbersIn(path), (std::vector<int>{2, 3}));
+    EXPECT_EQ(readFile(h.dir.file("one.~at")), original);
+}
+
+TEST_F(SaveCommandTest, AFileSavedAsAnotherNameGetsItsOwnBackupOnce) {
+    const std::string target = h.dir.file("copy.cat");
+    const std::string before = "an older copy";
+    { std::ofstream(target, std::ios::binary) << before; }
+    h.dialogs.saves.push_back({DialogResult::Ok, target});
+    h.main.dispatch(kCmdSaveAs);
+    EXPECT_EQ(readFile(h.dir.file("copy.~at")), before);
+    h.main.dispatch(kCmdLastEntry);
+    h.main.dispatch(kCmdMarkDelete);
+    h.main.dispatch(kCmdSave);
+    EXPECT_EQ(numbersIn(target), (std::vector<int>{2, 3}));
+    EXPECT_EQ(readFile(h.dir.file("copy.~at")), before);
+    EXPECT_EQ(readFile(path), original);
+}
+
+// Another program (or another Shelvo) saved the catalog after this window read it.
+TEST_F(SaveCommandTest, ACatalogChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
+    const std::string theirs = test::tapcisCatalog({1});
+    struct Change {
+        const char* name;
+        void (*apply)(const std::string& path, const std::string& text);
+    };
+    const Change changes[] = {
+        {"replaced by another file",
+         [](const std::string& p, const std::string& t) {
+             { std::ofstream(p + ".new", std::ios::binary) << t; }
+             std::filesystem::rename(p + ".new", p);
+         }},
+        {"rewritten in place",
+         [](const std::string& p, const std::string& t) {
+             std::ofstream(p, std::ios::binary | std::ios::trunc) << t;
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Harness g;
+        const std::string file = g.catalog("one.cat", {2, 2});
+        g.open(file);
+        g.main.dispatch(kCmdFirstEntry);
+        g.main.dispatch(kCmdMarkDelete);
+        change.apply(file, theirs);
+
+        g.host.answerNext(kIdNo);
+        g.main.dispatch(kCmdSave);
+        ASSERT_EQ(g.host.boxes.size(), 1u);
+        EXPECT_NE(g.host.boxes[0].caption.find("#741"), std::string::npos);
+        EXPECT_NE(g.host.boxes[0].text.find("changed on disk"), std::string::npos);
+        EXPECT_NE(g.host.boxes[0].text.find(file), std::string::npos);
+        EXPECT_EQ(readFile(file), theirs);
+
+        // Save As to another name is always possible, without the question.
+        const std::string copy = g.dir.file("mine.cat");
+        g.dialogs.saves.push_back({DialogResult::Ok, copy});
+        g.main.dispatch(kCmdSaveAs);
+        EXPECT_EQ(g.host.boxes.size(), 1u);
+        EXPECT_EQ(readFile(file), theirs);
+        ASSERT_TRUE(std::filesystem::exists(copy));
+    }
+
+    // Yes replaces it, the other program's file going to the backup.
+    Harness g;
+    const std::string file = g.catalog("one.cat", {2, 2});
+    g.open(file);
+    g.main.dispatch(kCmdFirstEntry);
+    g.main.dispatch(kCmdMarkDelete);
+    changes[0].apply(file, theirs);
+    g.host.answerNext(kIdYes);
+    g.main.dispatch(kCmdSave);
+    ASSERT_EQ(g.host.boxes.size(), 1u);
+    EXPECT_EQ(readFile(g.dir.file("one.~at")), theirs);
+    EXPECT_NE(readFile(file), theirs);
 }
 
 }  // namespace

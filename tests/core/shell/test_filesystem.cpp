@@ -2,6 +2,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,10 +57,27 @@ struct ErrnoCase {
 
 TEST(DosErrorFromErrno, OneRowPerErrno) {
     const ErrnoCase cases[] = {
-        {ENOENT, 2},  {ENOTDIR, 3}, {EACCES, 5},  {EPERM, 5},    {EISDIR, 5},
-        {EMFILE, 4},  {ENFILE, 4},  {EBADF, 6},   {ENOMEM, 8},   {EXDEV, 17},
-        {EROFS, 19},  {EIO, 31},    {EBUSY, 32},  {ETXTBSY, 32}, {EWOULDBLOCK, 32},
-        {EEXIST, 80}, {EINVAL, 87}, {ENOSPC, 31}, {ELOOP, 31},   {ENAMETOOLONG, 31},
+        {ENOENT, 2},
+        {ENOTDIR, 3},
+        {EACCES, 5},
+        {EPERM, 5},
+        {EISDIR, 5},
+        {EMFILE, 4},
+        {ENFILE, 4},
+        {EBADF, 6},
+        {ENOMEM, 8},
+        {EXDEV, 17},
+        {EROFS, 19},
+        {EIO, 31},
+        {EBUSY, 32},
+        {ETXTBSY, 32},
+        {EWOULDBLOCK, 32},
+        {EEXIST, 80},
+        {EINVAL, 87},
+        {ENOSPC, 31},
+        // DOS had no code for these; "General failure" would not say what is wrong.
+        {ELOOP, kMsgLinkLoop},
+        {ENAMETOOLONG, kMsgNameTooLong},
     };
     for (const ErrnoCase& c : cases) {
         EXPECT_EQ(dosErrorFromErrno(c.err), c.dos) << "errno " << c.err;
@@ -209,6 +227,12 @@ TEST_F(RealFileSystemTest, RemoveIfAbandonedSparesWhatMayBeInUse) {
     put("recent", "x");
     put("locked", "x");
     put("linked", "x");
+    put("unmarked", "x");
+    // The mark every temporary file of this program carries; a file without it is not ours.
+    for (const char* name : {"old", "recent", "locked", "linked"}) {
+        ASSERT_EQ(::setxattr(path(name).c_str(), "user.shelvo.temporary", "1", 1, 0), 0);
+    }
+    age("unmarked", 600);
     age("old", 600);
     age("locked", 600);
     age("linked", 600);
@@ -223,9 +247,10 @@ TEST_F(RealFileSystemTest, RemoveIfAbandonedSparesWhatMayBeInUse) {
     EXPECT_EQ(fs_.removeIfAbandoned(path("recent"), 60), 32);
     EXPECT_EQ(fs_.removeIfAbandoned(path("locked"), 60), 32);
     EXPECT_NE(fs_.removeIfAbandoned(path("linked"), 60), 0);
+    EXPECT_EQ(fs_.removeIfAbandoned(path("unmarked"), 60), 5);
     EXPECT_EQ(fs_.removeIfAbandoned(path("fifo"), 0), kMsgNotRegularFile);
     EXPECT_EQ(fs_.removeIfAbandoned(path("absent"), 0), 2);
-    for (const char* kept : {"recent", "locked", "linked", "fifo"}) {
+    for (const char* kept : {"recent", "locked", "linked", "fifo", "unmarked"}) {
         EXPECT_TRUE(fs_.exists(path(kept))) << kept;
     }
     ::close(holder);

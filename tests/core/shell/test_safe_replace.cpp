@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,39 +172,94 @@ TEST_F(SafeReplaceTest, TheDirectoryIsCreatedThroughTheFileSystemOnlyWhenAsked) 
     EXPECT_EQ(faulty.calls(Op::CreateDirectories), 2);
 }
 
-TEST_F(SafeReplaceTest, AnAbandonedReplacementRemovesItsTemporaryFile) {
+// A file system without unnamed files: the temporary file has its name from the start.
+class NamedTemporaries : public FaultFileSystem {
+public:
+    int createUnnamedTemp(const std::string&, Handle& out) override {
+        out = kNoHandle;
+        return 0;
+    }
+};
+
+// Where the file system allows, the temporary file has no name until it is complete: a
+// writer killed while writing leaves nothing behind.
+TEST_F(SafeReplaceTest, TheTemporaryFileHasNoNameWhileItIsWritten) {
     put("a.ini", "old");
     {
         SafeReplacement out(realFileSystem(), path("a.ini"));
         ASSERT_EQ(out.prepare(), 0);
         ASSERT_EQ(out.write("half", 4), 0);
-        EXPECT_EQ(names().size(), 2u);
+        EXPECT_EQ(names(), std::vector<std::string>{"a.ini"});
+        EXPECT_TRUE(out.temporary().empty());
     }
     EXPECT_EQ(names(), std::vector<std::string>{"a.ini"});
     EXPECT_EQ(get("a.ini"), "old");
 }
 
-// A writer killed mid-write leaves its temporary file unlocked; a live writer holds the lock
-// until the rename. Leftovers go at the next replacement in that directory, once old enough
-// that no writer can be between creating and locking its file.
+TEST_F(SafeReplaceTest, AnAbandonedReplacementRemovesItsTemporaryFile) {
+    put("a.ini", "old");
+    NamedTemporaries named;
+    {
+        SafeReplacement out(named, path("a.ini"));
+        ASSERT_EQ(out.prepare(), 0);
+        ASSERT_EQ(out.write("half", 4), 0);
+        EXPECT_EQ(names().size(), 2u);
+        EXPECT_TRUE(IsTemporaryName(fs::path(out.temporary()).filename()));
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"a.ini"});
+    EXPECT_EQ(get("a.ini"), "old");
+    EXPECT_EQ(replace(named, path("a.ini"), "new"), 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"a.ini"});
+    EXPECT_EQ(get("a.ini"), "new");
+}
+
+// A writer killed mid-write leaves its temporary file unlocked, and marked as this program's
+// own; a live writer holds the lock until the rename. Leftovers go at the next replacement in
+// that directory. A file that only has the name pattern (a user's "SHLV2024Q3" notes) is
+// not this program's and stays, however old.
 TEST_F(SafeReplaceTest, LeftoversOfDeadWritersAreRemovedAndNothingElse) {
     put("a.ini", "old");
+    const auto mark = [&](const std::string& name) {
+        ASSERT_EQ(::setxattr(path(name).c_str(), "user.shelvo.temporary", "1", 1, 0), 0);
+    };
     put("SHLVDEAD01", "leftover");
-    put("SHLVFRESH1", "just made");
+    mark("SHLVDEAD01");
+    put("SHLVFRESH1", "just left");
+    mark("SHLVFRESH1");
     put("SHLVLOCKED", "being written");
+    mark("SHLVLOCKED");
+    put("SHLV2024Q3", "notes of the user");
     put("SHLVlower1", "not ours");
+    mark("SHLVlower1");
     put("notes.txt", "mine");
-    for (const char* name : {"SHLVDEAD01", "SHLVLOCKED", "SHLVlower1", "notes.txt"}) makeOld(name);
+    for (const char* name : {"SHLVDEAD01", "SHLVLOCKED", "SHLV2024Q3", "SHLVlower1", "notes.txt"})
+        makeOld(name);
     ASSERT_TRUE(test::makeSpecial(test::Special::Fifo, path("SHLVFIFO01")));
     const int holder = ::open(path("SHLVLOCKED").c_str(), O_RDONLY);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
     ASSERT_EQ(replace(realFileSystem(), path("a.ini"), "new"), 0);
-    EXPECT_EQ(names(), (std::vector<std::string>{"SHLVFIFO01", "SHLVFRESH1", "SHLVLOCKED",
+    EXPECT_EQ(names(), (std::vector<std::string>{"SHLV2024Q3", "SHLVFIFO01", "SHLVLOCKED",
                                                  "SHLVlower1", "a.ini", "notes.txt"}));
     EXPECT_EQ(get("a.ini"), "new");
+    EXPECT_EQ(get("SHLV2024Q3"), "notes of the user");
     ::close(holder);
+}
+
+// The mark that proves a temporary file is this program's own is on the file while it is
+// written under a name, and gone from the target once it is in place.
+TEST_F(SafeReplaceTest, ANamedTemporaryFileIsMarkedUntilItIsTheTarget) {
+    put("a.ini", "old");
+    NamedTemporaries named;
+    SafeReplacement out(named, path("a.ini"));
+    ASSERT_EQ(out.prepare(), 0);
+    char value[8];
+    EXPECT_EQ(::getxattr(out.temporary().c_str(), "user.shelvo.temporary", value, sizeof value), 1);
+    ASSERT_EQ(out.write("new", 3), 0);
+    ASSERT_EQ(out.commit(), 0);
+    EXPECT_LT(::getxattr(path("a.ini").c_str(), "user.shelvo.temporary", value, sizeof value), 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"a.ini"});
 }
 
 // Another instance replacing the same file meanwhile must not take a live temporary file for

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/platform/FileSystem.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 
@@ -17,9 +18,26 @@ struct ErrnoRow {
 // The one translation from errno to the MS-DOS extended error codes the message texts know.
 // ENOENT is settled in dosErrorFromErrno because it depends on the directory.
 constexpr ErrnoRow kErrnoTable[] = {
-    {ENOENT, 2}, {ENOTDIR, 3},  {EACCES, 5},       {EPERM, 5},   {EISDIR, 5},  {EMFILE, 4},
-    {ENFILE, 4}, {EBADF, 6},    {ENOMEM, 8},       {EXDEV, 17},  {EROFS, 19},  {EIO, 31},
-    {EBUSY, 32}, {ETXTBSY, 32}, {EWOULDBLOCK, 32}, {EEXIST, 80}, {EINVAL, 87},
+    {ENOENT, 2},
+    {ENOTDIR, 3},
+    {EACCES, 5},
+    {EPERM, 5},
+    {EISDIR, 5},
+    {EMFILE, 4},
+    {ENFILE, 4},
+    {EBADF, 6},
+    {ENOMEM, 8},
+    {EXDEV, 17},
+    {EROFS, 19},
+    {EIO, 31},
+    {EBUSY, 32},
+    {ETXTBSY, 32},
+    {EWOULDBLOCK, 32},
+    {EEXIST, 80},
+    {EINVAL, 87},
+    // DOS had neither; "General failure" would say nothing of what is wrong.
+    {ENAMETOOLONG, kMsgNameTooLong},
+    {ELOOP, kMsgLinkLoop},
 };
 
 constexpr int kGeneralFailure = 31;

@@ -68,9 +68,11 @@ public:
     virtual int createDirectories(const std::string& dir) = 0;
     // The names of the entries of dir, "." and ".." left out; empty when it cannot be read.
     virtual std::vector<std::string> listDirectory(const std::string& dir) = 0;
-    // Removes path only when it is a regular file of this user with no other name, that no
-    // process holds a lock on, and whose contents last changed at least minAgeSeconds ago: the
-    // leftover of a write that died. 0 when removed; code 32 when it may be in use.
+    // Removes path only when it is a regular file of this user with no other name, carrying
+    // the mark createTemp and createUnnamedTemp give their files (so it is proved to be one of
+    // this program's temporary files, whatever its name), that no process holds a lock on,
+    // and whose contents last changed at least minAgeSeconds ago: the leftover of a write
+    // that died. 0 when removed; code 32 when it may be in use, 5 when it is not ours.
     virtual int removeIfAbandoned(const std::string& path, std::int64_t minAgeSeconds) = 0;
     // 0 when the file (or, for a missing file, its directory) may be written.
     virtual int writable(const std::string& path) = 0;
@@ -102,10 +104,33 @@ public:
     // the file its chain of links finally names (which may not exist yet). A replacement is
     // renamed onto this, so a linked file stays linked.
     virtual std::string linkTarget(const std::string& path) = 0;
-    // Gives the open file h the permission bits of the existing file original, so that a
-    // replacement is no more readable than what it replaces. Nothing to do (0) when original
-    // does not exist.
+    // Gives the open file h the owner, group, permission bits, ACL and extended attributes of
+    // the existing file original, so that a replacement is the same file to everyone who used
+    // the old one. kMsgOtherOwner when the owner or group cannot be given (the file belongs
+    // to another user and only the superuser can give it away). Nothing to do (0) when
+    // original does not exist.
     virtual int keepPermissions(const std::string& original, Handle h) = 0;
+
+    // A temporary file in dir with no name at all, open for writing and locked: a writer that
+    // dies before nameTemp leaves nothing behind. 0 with out == kNoHandle where the file
+    // system cannot make one; the caller then falls back to createTemp.
+    virtual int createUnnamedTemp(const std::string& dir, Handle& out) {
+        (void)dir;
+        out = kNoHandle;
+        return 0;
+    }
+    // Gives the unnamed temporary file h a name dir/<prefix>XXXXXX as createTemp chooses them.
+    virtual int nameTemp(Handle h, const std::string& dir, const std::string& prefix,
+                         std::string& path) = 0;
+    // Takes from h the mark every temporary file carries from the moment it is locked (see
+    // removeIfAbandoned); done once the file is the target, or handed on to be read by name.
+    virtual void finishTemp(Handle h) { (void)h; }
+    // Holds the existing file path against every other holder until h is closed; code 32 when
+    // another holds it (no waiting: what the caller chose was chosen from the file as it was,
+    // and the other holder is about to change it). The name is looked at again once held: a
+    // holder that replaced the file meanwhile leaves the new one to hold. 0 with kNoHandle
+    // when nothing is there.
+    virtual int hold(const std::string& path, Handle& out) = 0;
 };
 
 // The real file system of this machine.

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,26 @@ namespace {
 constexpr int kWriteFault = 29;
 constexpr int kSharingViolation = 32;
 constexpr int kFileExists = 80;
+constexpr int kAccessDenied = 5;
+
+// Every temporary file carries this extended attribute from the moment it is locked until it
+// has become the target: a file of the temporary name pattern without it was not made by
+// this program and is never removed. Where the file system has no extended attributes
+// nothing is marked, and leftovers stay for the user to remove.
+constexpr const char* kTemporaryMark = "user.shelvo.temporary";
+
+void markTemporary(int fd) { ::fsetxattr(fd, kTemporaryMark, "1", 1, 0); }
+
+bool isMarkedTemporary(int fd) { return ::fgetxattr(fd, kTemporaryMark, nullptr, 0) >= 0; }
+
+std::string randomTempName(const std::string& prefix) {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937 engine{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+    std::string name = prefix;
+    for (int i = 0; i < 6; ++i) name += kChars[pick(engine)];
+    return name;
+}
 
 std::int64_t nanoseconds(const struct timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
@@ -226,8 +247,8 @@ public:
             code = dosErrorFromErrno(errno, path);
         } else if (!S_ISREG(st.st_mode)) {
             code = kMsgNotRegularFile;
-        } else if (st.st_uid != ::geteuid() || st.st_nlink != 1) {
-            code = dosErrorFromErrno(EACCES);
+        } else if (st.st_uid != ::geteuid() || st.st_nlink != 1 || !isMarkedTemporary(fd)) {
+            code = kAccessDenied;
         } else {
             // The age covers the moment between creating a temporary file and locking it.
             const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -266,15 +287,10 @@ public:
 
     int createTemp(const std::string& dir, const std::string& prefix, std::string& path,
                    Handle& out) override {
-        static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        static std::mt19937 engine{std::random_device{}()};
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
         out = kNoHandle;
         path.clear();
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = prefix;
-            for (int i = 0; i < 6; ++i) name += kChars[pick(engine)];
-            std::string candidate = joinPath(dir, name);
+            std::string candidate = joinPath(dir, randomTempName(prefix));
             int fd;
             do {
                 fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -289,11 +305,105 @@ public:
                 ::unlink(candidate.c_str());
                 return code;
             }
+            // Marked only once locked: a marked file without a lock is a leftover at once.
+            markTemporary(fd);
             path = candidate;
             out = fd;
             return 0;
         }
         return kFileExists;
+    }
+
+    int createUnnamedTemp(const std::string& dir, Handle& out) override {
+        out = kNoHandle;
+        int fd;
+        do {
+            fd = ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            // The file system (or the kernel) has no unnamed files: a named one will do.
+            if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return 0;
+            return dosErrorFromErrno(errno, joinPath(dir, "x"));
+        }
+        if (int code = lockFile(fd, LOCK_EX); code != 0) {
+            ::close(fd);
+            return code;
+        }
+        markTemporary(fd);
+        out = fd;
+        return 0;
+    }
+
+    int nameTemp(Handle h, const std::string& dir, const std::string& prefix,
+                 std::string& path) override {
+        path.clear();
+        const std::string self = "/proc/self/fd/" + std::to_string(h);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string candidate = joinPath(dir, randomTempName(prefix));
+            int rc =
+                ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+            // Without /proc the descriptor itself can be linked, by a privileged process.
+            if (rc != 0 && errno == ENOENT && !::access(dir.empty() ? "." : dir.c_str(), F_OK)) {
+                rc = ::linkat(h, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH);
+            }
+            if (rc == 0) {
+                path = candidate;
+                return 0;
+            }
+            if (errno != EEXIST) return dosErrorFromErrno(errno, candidate);
+        }
+        return kFileExists;
+    }
+
+    void finishTemp(Handle h) override { ::fremovexattr(h, kTemporaryMark); }
+
+    int hold(const std::string& path, Handle& out) override {
+        out = kNoHandle;
+        for (;;) {
+            // Open for writing where allowed: only then can the lock be a write lock. A file
+            // that cannot be written cannot be replaced by this process either.
+            bool writing = true;
+            int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY)) {
+                writing = false;
+                fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            }
+            if (fd < 0) {
+                if (errno == EINTR) continue;
+                if (errno == ENOENT) return 0;
+                return errno == ENXIO ? kMsgNotRegularFile : dosErrorFromErrno(errno, path);
+            }
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                const int code = S_ISDIR(st.st_mode) ? kAccessDenied : kMsgNotRegularFile;
+                ::close(fd);
+                return code;
+            }
+            // Open-file-description locks: they neither meet the flock of the reader in this
+            // same process nor go away when another descriptor of the file is closed.
+            struct flock lock {};
+            lock.l_type = writing ? F_WRLCK : F_RDLCK;
+            lock.l_whence = SEEK_SET;
+            int rc;
+            do {
+                rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+            } while (rc != 0 && errno == EINTR);
+            if (rc != 0) {
+                const int code = errno == EAGAIN || errno == EACCES
+                                     ? kSharingViolation
+                                     : dosErrorFromErrno(errno, path);
+                ::close(fd);
+                return code;
+            }
+            struct stat now {};
+            if (::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
+                now.st_ino == st.st_ino) {
+                out = fd;
+                return 0;
+            }
+            // The holder before us put a new file in place: that one is what we must hold.
+            ::close(fd);
+        }
     }
 
     int syncDirectory(const std::string& dir) override {
@@ -376,11 +486,48 @@ public:
         struct stat st {};
         if (::stat(original.c_str(), &st) != 0)
             return errno == ENOENT ? 0 : dosErrorFromErrno(errno, original);
+        struct stat mine {};
+        if (::fstat(h, &mine) != 0) return dosErrorFromErrno(errno);
+        // Owner and group first: a change of owner clears the set-id bits the mode then gives.
+        if ((mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) &&
+            ::fchown(h, st.st_uid, st.st_gid) != 0) {
+            return errno == EPERM ? kMsgOtherOwner : dosErrorFromErrno(errno);
+        }
         if (::fchmod(h, st.st_mode & 07777) != 0) return dosErrorFromErrno(errno);
-        return 0;
+        return copyAttributes(original, h);
     }
 
 private:
+    // The extended attributes of original onto h, the access ACL among them (it is one, as
+    // system.posix_acl_access). A file system without them has nothing to copy.
+    static int copyAttributes(const std::string& original, int h) {
+        std::vector<char> names(1024);
+        ssize_t n;
+        for (;;) {
+            n = ::listxattr(original.c_str(), names.data(), names.size());
+            if (n >= 0) break;
+            if (errno == ENOTSUP) return 0;
+            if (errno != ERANGE || names.size() > (1u << 20)) return dosErrorFromErrno(errno);
+            names.resize(names.size() * 4);
+        }
+        std::vector<char> value;
+        for (ssize_t at = 0; at < n;) {
+            const std::string name(names.data() + at);
+            at += static_cast<ssize_t>(name.size()) + 1;
+            if (name == kTemporaryMark) continue;
+            ssize_t size = ::getxattr(original.c_str(), name.c_str(), nullptr, 0);
+            if (size < 0) continue;  // gone meanwhile
+            value.resize(static_cast<std::size_t>(size) + 1);
+            size = ::getxattr(original.c_str(), name.c_str(), value.data(), value.size());
+            if (size < 0) continue;
+            if (::fsetxattr(h, name.c_str(), value.data(), static_cast<std::size_t>(size), 0) !=
+                0) {
+                return errno == EPERM ? kMsgOtherOwner : dosErrorFromErrno(errno);
+            }
+        }
+        return 0;
+    }
+
     static int lockFile(int fd, int kind) {
         int rc;
         do {

@@ -64,6 +64,11 @@ int SafeReplacement::checkTarget() {
     return 0;
 }
 
+std::string SafeReplacement::temporaryLabel() const {
+    if (!temporary_.empty()) return temporary_;
+    return join(directory_, TemporaryPrefix() + std::string(kUniqueChars, 'X'));
+}
+
 void SafeReplacement::removeAbandoned() {
     for (const std::string& name : fs_.listDirectory(directory_)) {
         if (IsTemporaryName(name))
@@ -86,6 +91,8 @@ int SafeReplacement::makeBackup() {
     if (int code = fs_.open(target_, FileSystem::Mode::Read, in); code != 0) return code;
     SafeReplacement copy(fs_, backup);
     int code = copy.prepare();
+    // The copy is as private as the catalog: a 0600 file must not get a readable backup.
+    if (code == 0) code = fs_.keepPermissions(target_, copy.handle());
     std::vector<char> piece(kCopyPiece);
     while (code == 0) {
         std::size_t got = 0;
@@ -108,27 +115,36 @@ int SafeReplacement::prepare() {
         if (int code = fs_.createDirectories(directory_); code != 0) return fail(code, directory_);
     }
     removeAbandoned();
+    // Unnamed where the file system allows: a writer killed before the commit then leaves
+    // nothing at all behind.
     std::string temp;
-    if (int code = fs_.createTemp(directory_, TemporaryPrefix(), temp, handle_); code != 0) {
+    int code = fs_.createUnnamedTemp(directory_, handle_);
+    if (code == 0 && handle_ == FileSystem::kNoHandle) {
+        code = fs_.createTemp(directory_, TemporaryPrefix(), temp, handle_);
+    }
+    if (code != 0) {
         handle_ = FileSystem::kNoHandle;
-        return fail(code, join(directory_, TemporaryPrefix() + std::string(kUniqueChars, 'X')));
+        return fail(code, temporaryLabel());
     }
     temporary_ = temp;
-    // The new file is no more readable than the one it replaces.
-    if (int code = fs_.keepPermissions(target_, handle_); code != 0) return fail(code, target_);
+    // The new file is the same file to everyone as the one it replaces: owner, group, mode,
+    // ACL and attributes. Another user's file cannot be given away by us: the save is refused
+    // (kMsgOtherOwner) rather than turning the file into ours.
+    code = fs_.keepPermissions(target_, handle_);
+    if (code != 0) return fail(code, target_);
     return 0;
 }
 
 int SafeReplacement::write(const void* data, std::size_t size) {
-    if (handle_ == FileSystem::kNoHandle) return fail(kDosInvalidHandle, temporary_);
+    if (handle_ == FileSystem::kNoHandle) return fail(kDosInvalidHandle, temporaryLabel());
     if (size == 0) return 0;
-    if (int code = fs_.write(handle_, data, size); code != 0) return fail(code, temporary_);
+    if (int code = fs_.write(handle_, data, size); code != 0) return fail(code, temporaryLabel());
     return 0;
 }
 
 int SafeReplacement::commit() {
-    if (handle_ == FileSystem::kNoHandle) return fail(kDosInvalidHandle, temporary_);
-    if (int code = fs_.sync(handle_); code != 0) return fail(code, temporary_);
+    if (handle_ == FileSystem::kNoHandle) return fail(kDosInvalidHandle, temporaryLabel());
+    if (int code = fs_.sync(handle_); code != 0) return fail(code, temporaryLabel());
     // Between prepare and now something else may have taken the target's name.
     if (int code = checkTarget(); code != 0) return code;
     if (!options_.backup.empty()) {
@@ -136,7 +152,7 @@ int SafeReplacement::commit() {
     }
     if (options_.removeEmpty) {
         std::int64_t size = 0;
-        if (int code = fs_.size(handle_, size); code != 0) return fail(code, temporary_);
+        if (int code = fs_.size(handle_, size); code != 0) return fail(code, temporaryLabel());
         if (size == 0) {
             abandon();
             if (fs_.exists(target_)) {
@@ -146,8 +162,12 @@ int SafeReplacement::commit() {
             return 0;
         }
     }
+    // An unnamed file gets its name only now, complete and synced, for the moment it takes to
+    // rename it over the target (a file cannot be linked over an existing name).
+    if (int code = giveName(); code != 0) return code;
     // Renamed while still open and locked, so no other writer takes it for a leftover.
     if (int code = fs_.rename(temporary_, target_); code != 0) return fail(code, target_);
+    fs_.finishTemp(handle_);
     // The data is synced and in place: a failing close loses nothing.
     fs_.close(handle_);
     handle_ = FileSystem::kNoHandle;
@@ -157,10 +177,31 @@ int SafeReplacement::commit() {
     return 0;
 }
 
+int SafeReplacement::giveName() {
+    if (!temporary_.empty()) return 0;
+    std::string name;
+    if (int code = fs_.nameTemp(handle_, directory_, TemporaryPrefix(), name); code != 0) {
+        return fail(code, temporaryLabel());
+    }
+    temporary_ = name;
+    return 0;
+}
+
 int SafeReplacement::release(std::string& temporary) {
+    if (handle_ == FileSystem::kNoHandle) {
+        temporary = temporary_;
+        temporary_.clear();
+        return kDosInvalidHandle;
+    }
+    if (int code = giveName(); code != 0) {
+        temporary.clear();
+        return code;
+    }
     temporary = temporary_;
     temporary_.clear();
-    if (handle_ == FileSystem::kNoHandle) return kDosInvalidHandle;
+    // The caller reads it by name after the lock is gone: unmarked, no other writer may take
+    // it for a leftover meanwhile.
+    fs_.finishTemp(handle_);
     int code = fs_.sync(handle_);
     const int closed = fs_.close(handle_);
     handle_ = FileSystem::kNoHandle;

@@ -9,10 +9,14 @@
 namespace shelvo {
 
 // Replaces a file so that a crash, a full disk or a failed write never leaves it half
-// written: the new contents go to a temporary file "SHLV" + six characters in the target's
-// own directory (so the final rename never crosses a file system), which is synced, renamed
-// over the target and followed by a sync of the directory. Everything goes through the
-// FileSystem, so each step can be made to fail in a test.
+// written: the new contents go to a temporary file in the target's own directory (so the
+// final rename never crosses a file system), which is synced, renamed over the target and
+// followed by a sync of the directory. Everything goes through the FileSystem, so each step
+// can be made to fail in a test.
+//
+// The temporary file has no name while it is written where the file system allows it; it is
+// named "SHLV" + six characters only once complete, just before the rename. Elsewhere it is
+// named so from the start.
 //
 // Only a regular file is ever replaced, or a missing one created: a device, FIFO, socket or
 // directory under the target's name is refused with kMsgNotRegularFile and left untouched
@@ -21,9 +25,11 @@ namespace shelvo {
 // old one's permission bits.
 //
 // The temporary file stays open and locked from its creation until it has taken the
-// target's name. Leftovers of writers that died (kill -9, power loss) are therefore
-// recognised by name and by the missing lock, and removed by the next replacement in that
-// directory once they are a minute old (FileSystem::removeIfAbandoned).
+// target's name, and carries the file system's temporary mark from its lock until then.
+// Leftovers of writers that died (kill -9, power loss) are therefore recognised by name, by
+// the mark that proves they are this program's own and by the missing lock, and removed by
+// the next replacement in that directory (FileSystem::removeIfAbandoned). A file that merely
+// looks like one is never touched.
 //
 // Use: prepare(), write() as often as needed (or write through handle()), commit(). A
 // replacement that is not committed is abandoned by the destructor: the temporary file is
@@ -52,8 +58,10 @@ class SafeReplacement {
 public:
     using Options = SafeReplaceOptions;
 
-    // How old an unlocked temporary file must be before it counts as a leftover.
-    static constexpr std::int64_t kAbandonedAgeSeconds = 60;
+    // How old an unlocked temporary file must be before it counts as a leftover: none, since
+    // a file is marked only once it is locked, so a marked file without a lock is one whose
+    // writer is gone.
+    static constexpr std::int64_t kAbandonedAgeSeconds = 0;
 
     SafeReplacement(FileSystem& fs, std::string target, Options options = {});
     ~SafeReplacement();
@@ -78,11 +86,15 @@ public:
     FileSystem::Handle handle() const { return handle_; }
     // The file that is replaced: the target, links followed.
     const std::string& target() const { return target_; }
+    // The temporary file's name; empty while it has none.
     const std::string& temporary() const { return temporary_; }
     const std::string& failedPath() const { return failedPath_; }
 
 private:
     int fail(int code, const std::string& path);
+    // The temporary file's name for a message: "SHLVXXXXXX" in its directory while unnamed.
+    std::string temporaryLabel() const;
+    int giveName();
     int checkTarget();
     void removeAbandoned();
     int makeBackup();

@@ -1,5 +1,7 @@
 #include "shell/platform/SafeSave.h"
 
+#include <algorithm>
+
 #include "shell/platform/Paths.h"
 #include "shell/platform/SafeReplace.h"
 
@@ -20,6 +22,12 @@ bool SafeSave::isSameName(const std::string& a, const std::string& b) {
     return a == b || fs_.sameFile(a, b);
 }
 
+// The file being read under the backup name (restoring a catalog from its backup) is never
+// removed or replaced to make or clear a backup: until the save is done it is the only copy.
+bool SafeSave::keepsSource() {
+    return !source_.empty() && !isSameName(source_, target_) && isSameName(source_, backupName_);
+}
+
 std::string BackupNameFor(const std::string& target, const std::string& extension) {
     std::string dir = DirectoryPart(target);
     std::string base;
@@ -29,8 +37,10 @@ std::string BackupNameFor(const std::string& target, const std::string& extensio
         ext = ".~";
     } else {
         ext = extension.substr(0, kExtensionWidth);
-        ext.resize(kExtensionWidth, ' ');
+        ext.resize(std::max<std::size_t>(ext.size(), 2), ' ');
         ext[1] = '~';
+        // DOS dropped trailing blanks from a name: "x.c" gave "x.~", not "x.~ " and a blank.
+        while (ext.size() > 2 && ext.back() == ' ') ext.pop_back();
     }
     if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
     return dir + base + ext;
@@ -46,9 +56,11 @@ bool SafeSave::fail(int code, const std::string& path) {
     return false;
 }
 
-bool SafeSave::PrepareSafeSave(const std::string& target, const std::string& extension) {
+bool SafeSave::PrepareSafeSave(const std::string& target, const std::string& extension,
+                               const std::string& source) {
     abandon();
     target_ = target;
+    source_ = source;
     written_ = 0;
     const std::string dir = DirectoryPart(target);
     if (!fs_.isDirectory(dir.empty() ? "." : dir)) return fail(kDosPathNotFound, dir);
@@ -60,7 +72,10 @@ bool SafeSave::PrepareSafeSave(const std::string& target, const std::string& ext
     // Without backups none is made: the new file simply takes the target's name. Nor is one
     // made when the target is itself named like a backup (Save As "x.~at"): the old file would
     // be removed to make room for its own backup.
-    if (retainBackups_ && !isSameName(target, backupName_)) options.backup = backupName_;
+    if (retainBackups_ && !isSameName(target, backupName_) && !keepsSource() &&
+        !(keepExistingBackup_ && fs_.exists(backupName_))) {
+        options.backup = backupName_;
+    }
     options.removeEmpty = true;
     replacement_ = std::make_unique<SafeReplacement>(fs_, target, options);
     if (int code = replacement_->prepare(); code != 0) {
@@ -87,7 +102,9 @@ bool SafeSave::CommitSafeSave(SafeSaveMode mode) {
     replacement_.reset();
     // Whatever happened, the target holds its old or its new text; an older backup goes
     // when no backups are kept, as it would after a save that made one.
-    if (!retainBackups_ && !isSameName(target_, backupName_)) fs_.remove(backupName_);
+    if (!retainBackups_ && !isSameName(target_, backupName_) && !keepsSource()) {
+        fs_.remove(backupName_);
+    }
     if (code != 0) return fail(code, path);
     return true;
 }
@@ -200,9 +217,11 @@ bool SafeSave::commitAppend() {
     const int closed = replacement_->release(temporary);
     replacement_.reset();
     if (closed != 0) {
-        fs_.remove(temporary);
+        if (!temporary.empty()) fs_.remove(temporary);
         return fail(closed, temporary);
     }
+    // An unnamed temporary file has only now been given its name.
+    tempName_ = temporary;
     bool keepBackup = false;
     const bool ok = appendSteps(target, keepBackup);
     if (!retainBackups_ && !keepBackup) fs_.remove(backupName_);

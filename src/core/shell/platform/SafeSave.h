@@ -37,8 +37,14 @@ public:
     SafeSave& operator=(const SafeSave&) = delete;
 
     // extension: the one the backup name is made from (".cat" gives ".~at", "" gives ".~"),
-    // which need not be the target's own.
-    bool PrepareSafeSave(const std::string& target, const std::string& extension);
+    // which need not be the target's own. source: the file the new text was made from, when
+    // there is one; it is never removed or replaced, even when it has the backup's name.
+    bool PrepareSafeSave(const std::string& target, const std::string& extension,
+                         const std::string& source = {});
+    // A backup that already exists is kept as it is instead of being replaced by the
+    // target's present contents: a window saving its catalog a second time keeps the backup
+    // of the catalog as it was opened.
+    void keepExistingBackup(bool keep) { keepExistingBackup_ = keep; }
     // Adds to the temporary file; gives the DOS error code, 29 for a short write. The caller
     // reports it; the save is abandoned then.
     int write(const void* data, std::size_t size);
@@ -65,6 +71,7 @@ public:
 private:
     bool fail(int code, const std::string& path);
     bool isSameName(const std::string& a, const std::string& b);
+    bool keepsSource();
     bool commitAppend();
     bool appendSteps(const std::string& target, bool& keepBackup);
     // Copies from into the end of to in pieces of 99 bytes until a piece is shorter; the
@@ -75,6 +82,8 @@ private:
     MessageReporter& messages_;
     bool retainBackups_;
     std::string target_;
+    std::string source_;
+    bool keepExistingBackup_ = false;
     std::string tempName_;
     std::string backupName_;
     std::size_t written_ = 0;
@@ -82,8 +91,9 @@ private:
 };
 
 // The backup name of target for the given extension: the target's directory and base name
-// with the extension cut or padded with blanks to four characters and its second one made
-// "~" (".cat" gives ".~at", ".lbr" ".~br", no extension ".~").
+// with the extension cut to four characters and its second one made "~", trailing blanks
+// dropped as DOS dropped them (".cat" gives ".~at", ".lbr" ".~br", ".c" ".~", ".ab" ".~b",
+// no extension ".~").
 std::string BackupNameFor(const std::string& target, const std::string& extension);
 
 }  // namespace shelvo

@@ -108,6 +108,43 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+bool Utf8ToCp1252(std::string_view utf8, std::string& out, std::string& offending) {
+    out.clear();
+    offending.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t length = lead < 0x80                   ? 1
+                             : lead >= 0xC2 && lead < 0xE0 ? 2
+                             : lead >= 0xE0 && lead < 0xF0 ? 3
+                             : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                           : 0;
+        char32_t cp = length == 1   ? lead
+                      : length == 2 ? lead & 0x1F
+                      : length == 3 ? lead & 0x0F
+                                    : lead & 0x07;
+        bool valid = length != 0 && i + length <= utf8.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond Unicode are no characters.
+        valid = valid && !(length == 3 && cp < 0x800) && !(length == 4 && cp < 0x10000) &&
+                !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
+        unsigned char byte = 0;
+        // The five undefined bytes stand for themselves when read; typed, they are no
+        // character of the page.
+        if (!valid || (cp >= 0x80 && cp <= 0x9F) || !UnicodeToCp1252(cp, byte)) {
+            offending =
+                valid ? std::string(utf8.substr(i, length)) : std::string(utf8.substr(i, 1));
+            return false;
+        }
+        out += static_cast<char>(byte);
+        i += length;
+    }
+    return true;
+}
+
 namespace {
 
 // Length of the UTF-8 sequence that starts at text[i], or 0 when none starts there (a stray

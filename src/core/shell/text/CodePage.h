@@ -30,6 +30,11 @@ char OemToAnsi(char c, char fallback = '?');
 
 // Windows-1252 bytes as UTF-8.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// UTF-8 text (typed by a person: a command line, a dialog) as Windows-1252 bytes, in out.
+// False, with the first character the page lacks (or the first byte that is no UTF-8) in
+// offending, when the text cannot be written in the page: turned into "?" it would stand for
+// another text and find what the person did not ask for.
+bool Utf8ToCp1252(std::string_view utf8, std::string& out, std::string& offending);
 // A code point as UTF-8, appended to out.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -27,6 +27,14 @@ constexpr int kMsgSuspectedCorruption = 731;  // Yes/No/Cancel: save without cor
 constexpr int kMsgNotRegularFile = 735;
 // A file far larger than any of its kind (a settings file over its bound); with its name.
 constexpr int kMsgFileTooLarge = 737;
+// A file of another user whose replacement could not be given its owner; with its name.
+constexpr int kMsgOtherOwner = 739;
+// Yes/No: the catalog on disk is no longer the file that was read; replace it all the same?
+constexpr int kMsgChangedOnDisk = 741;
+// A name longer than the file system takes (a backup name grows a long name); with its name.
+constexpr int kMsgNameTooLong = 743;
+// A chain of symbolic links that never ends; with its name.
+constexpr int kMsgLinkLoop = 745;
 
 // LastAnswer after a report.
 constexpr int kAnswerCancel = 2;  // OK acknowledged, or Cancel in a Yes/No/Cancel box

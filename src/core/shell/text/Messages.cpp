@@ -32,6 +32,7 @@ Kind kindOf(int code) {
             return Kind::QuestionWithCancel;
         case kMsgWriteFailed:
         case kMsgFileUnchanged:
+        case kMsgChangedOnDisk:
             return Kind::Question;
         default:
             return Kind::Plain;
@@ -39,7 +40,9 @@ Kind kindOf(int code) {
 }
 
 int firstTextOf(int code) {
-    if ((code >= 677 && code <= 732) || code == kMsgNotRegularFile || code == kMsgFileTooLarge)
+    if ((code >= 677 && code <= 732) || code == kMsgNotRegularFile || code == kMsgFileTooLarge ||
+        code == kMsgOtherOwner || code == kMsgChangedOnDisk || code == kMsgNameTooLong ||
+        code == kMsgLinkLoop)
         return code;
     if (code >= 1 && code <= 88) return kTxtDosErrorBase + 2 * code;
     return kTxtUnknownError;

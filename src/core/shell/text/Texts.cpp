@@ -66,6 +66,11 @@ constexpr NumberedText kTexts[] = {
     {733, "Unknown error%s"},
     {735, "Not a regular file\rLeft as it is.\r'%s'"},
     {737, "File too large\rLeft as it is.\r'%s'"},
+    {739, "File of another user\rSaving would change its owner.\rUse Save As.\r'%s'"},
+    {741, "File changed on disk since it was read\r'%s'"},
+    {742, "Replace it anyway?"},
+    {743, "File name too long\r'%s'"},
+    {745, "Too many symbolic links (a loop?)\r'%s'"},
 
     // The MSL download script. Each part ends in a "FINIS" text that is never written.
     {1000, "E A TAPCIS script to automate downloads"},

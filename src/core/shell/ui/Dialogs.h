@@ -90,7 +90,8 @@ public:
     // What the controls show when the dialog opens.
     virtual const SearchSettings& settings() const = 0;
     // "&Search" with the controls' values: 0 when the dialog may close, otherwise the control
-    // to give the focus (a box has been shown).
+    // to give the focus (a box has been shown). The controls' SearchString is the text as
+    // typed, in UTF-8; the actions turn it into the program's Windows-1252.
     virtual int PressSearch(const SearchSettings& controls) = 0;
     // "S&ave Default" with the controls' values; the dialog stays open.
     virtual void PressSaveDefault(const SearchSettings& controls) = 0;

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# shelvo-cli as a person types it in a shell: relative names with a directory part, two
+# purges of one catalog at once, and UTF-8 search text.
+#   as_typed.sh SHELVO-CLI DATA-DIR
+set -euo pipefail
+cli="$1"
+data="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export SHELVO_INI="$work/shelvo.ini"
+printf '[Options]\r\nRetainBakFiles=1\r\n' >"$SHELVO_INI"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+entries() { "$cli" export "$1" --tapcis | wc -l; }
+temporaries() { find "$work" -name 'SHLV*' | wc -l; }
+
+cd "$work"
+mkdir -p a/b a/out
+cp "$data/twocaps.cat" a/b/x.cat
+n=$(entries a/b/x.cat)
+
+# Relative names, from the directory above and with -o into another one.
+cd a
+"$cli" purge b/x.cat --delete 0 --tapcis || fail "purge b/x.cat"
+[ "$(entries b/x.cat)" -eq $((n - 1)) ] || fail "b/x.cat lost no entry"
+cmp -s b/x.~at "$data/twocaps.cat" || fail "b/x.~at is not the old catalog"
+"$cli" purge b/x.cat --delete 0 -o out/n.cat --tapcis || fail "purge -o out/n.cat"
+[ "$(entries out/n.cat)" -eq $((n - 2)) ] || fail "out/n.cat"
+[ "$(temporaries)" -eq 0 ] || fail "a temporary file was left"
+cd "$work"
+
+# Two purges at once: each either does its work or says it could not; none is lost unsaid.
+for round in 1 2 3 4 5 6 7 8; do
+    cp "$data/twocaps.cat" c.cat
+    rm -f c.~at
+    "$cli" purge c.cat --match PKZ204G --in file --tapcis 2>err1 &
+    p1=$!
+    "$cli" purge c.cat --match LIST90H --in file --tapcis 2>err2 &
+    p2=$!
+    s1=0
+    s2=0
+    wait $p1 || s1=$?
+    wait $p2 || s2=$?
+    done=0
+    for s in "$s1:err1" "$s2:err2"; do
+        if [ "${s%%:*}" -eq 0 ]; then
+            done=$((done + 1))
+        else
+            grep -q '#32' "${s#*:}" || fail "round $round: exit ${s%%:*} without #32: $(cat "${s#*:}")"
+        fi
+    done
+    [ $done -ge 1 ] || fail "round $round: neither purge ran"
+    [ "$(entries c.cat)" -eq $((n - done)) ] || fail "round $round: a purge's work was lost"
+    [ "$(temporaries)" -eq 0 ] || fail "round $round: a temporary file was left"
+done
+
+# Search text is UTF-8: a character Windows-1252 lacks is refused, an accented letter no
+# longer stands for two unknown characters.
+s=0
+"$cli" search '中' c.cat --tapcis 2>err || s=$?
+[ $s -eq 2 ] || fail "search for a character the code page lacks gave $s"
+grep -q 'Windows-1252' err || fail "no word on the refused character"
+cp "$data/twocaps.cat" c.cat
+"$cli" purge c.cat --match 'é' --tapcis 2>/dev/null || true
+cmp -s c.cat "$data/twocaps.cat" || fail "purge --match é deleted entries"
+echo "as typed: all fine"
