@@ -70,6 +70,8 @@ constexpr int kCatalogCommands[] = {kCmdSave,         kCmdSaveAs,       kCmdCopy
                                     kCmdFind,         kCmdSearchAgain,  kCmdMarkDownload,
                                     kCmdMarkDelete,   kCmdSortStandard, kCmdSortDate,
                                     kCmdSortFilename, kCmdSortLibrary};
+// The bulk mark commands, switched with them.
+constexpr int kBulkMarkCommands[] = {kCmdMarkDuplicates, kCmdMarkSuperseded, kCmdClearDeleteMarks};
 
 // Action-bar buttons that need a catalog with entries.
 constexpr int kEntryButtons[] = {kCmdCopy,         kCmdFind,        kCmdSearchAgain, kCmdMarkDelete,
@@ -182,6 +184,7 @@ bool TMainWindow::isChecked(int command) const {
 
 void TMainWindow::EnableCatalogCommands(bool enabled) {
     for (int command : kCatalogCommands) setMenuEnabled(command, enabled);
+    for (int command : kBulkMarkCommands) setMenuEnabled(command, enabled);
     const CatWindowState& state = catWindow_.State;
     // Only marking an entry enables Write D/L; this never does.
     if (state.DownloadCount == 0) setMenuEnabled(kCmdWriteDL, false);
