@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "CliHost.h"
 #include "CliOptions.h"
@@ -38,6 +39,10 @@ bool ReadCliCatalog(CliContext& context, ReaderObserver* observer, std::int16_t&
 // The same for the catalog at path.
 bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver* observer,
                     std::int16_t& suspected);
+
+// A path as a JSON string: its bytes kept (file names are the system's, normally UTF-8), only
+// quotes, backslashes and control characters escaped.
+std::string JsonPath(std::string_view path);
 
 // Flushes the results; a failed write of them is a failure of the command.
 int FinishCliOutput(CliContext& context, int reportedBefore);

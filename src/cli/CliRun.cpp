@@ -73,4 +73,23 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
     return command->run(context);
 }
 
+std::string JsonPath(std::string_view path) {
+    std::string out = "\"";
+    for (char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 }  // namespace shelvo

@@ -1,5 +1,6 @@
 #include "CliSelection.h"
 
+#include "model/Duplicates.h"
 #include "search/CatalogSearch.h"
 #include "search/FindOccurrence.h"
 
@@ -37,6 +38,17 @@ std::vector<std::int32_t> MatchingSeqs(CliContext& context) {
 std::vector<std::int32_t> ChosenSeqs(CliContext& context,
                                      const std::vector<std::int32_t>& numbered) {
     return context.options.matchText ? MatchingSeqs(context) : numbered;
+}
+
+std::vector<std::int32_t> DuplicateSeqs(CliContext& context) {
+    const CliOptions& o = context.options;
+    Catalog* catalogs[] = {&context.catalog};
+    DuplicateReport report;
+    FindDuplicates(catalogs, {.sameFile = o.duplicates, .superseded = o.superseded}, report);
+    std::vector<std::int32_t> seqs;
+    // The reader keeps reading order, so an entry's seq number is its index.
+    for (const DuplicateMember& member : report.extras()) seqs.push_back(member.entry->SeqNo);
+    return seqs;
 }
 
 bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs) {

@@ -22,6 +22,10 @@ std::vector<std::int32_t> MatchingSeqs(CliContext& context);
 std::vector<std::int32_t> ChosenSeqs(CliContext& context,
                                      const std::vector<std::int32_t>& numbered);
 
+// The seq numbers of the entries purge --duplicates and --superseded delete: exactly those the
+// window's Mark menu would mark, in reading order.
+std::vector<std::int32_t> DuplicateSeqs(CliContext& context);
+
 // Whether every seq names an entry of the read catalog; says which does not when one fails.
 bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs);
 

@@ -17,27 +17,6 @@ namespace shelvo {
 
 namespace {
 
-// A path as a JSON string: its bytes kept (file names are the system's, normally UTF-8), only
-// quotes, backslashes and control characters escaped.
-std::string jsonPath(std::string_view path) {
-    std::string out = "\"";
-    for (char c : path) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 // The title line without its blanks and its "Title   :" label, as a person reads it.
 std::string_view titleText(const char* line) {
     if (!line) return {};
@@ -64,7 +43,7 @@ public:
           settings_(settings),
           finder_(settings.SearchString, settings.Case != 0),
           path_(path),
-          jsonPath_(jsonPath(path)) {}
+          jsonPath_(JsonPath(path)) {}
 
     void entryCountChanged() override {
         const std::int32_t count = context_.catalog.entries.count();
