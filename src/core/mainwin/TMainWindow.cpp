@@ -46,6 +46,7 @@ int helpTopic(int command) {
     }
     if (command >= kCmdRecent1 && command <= kCmdRecent4) return 270;
     if (command >= kCmdSortStandard && command <= kCmdSortLibrary) return 292;
+    if (command >= kCmdMarkDuplicates && command <= kCmdClearDeleteMarks) return 293;
     return 0;
 }
 
