@@ -1,5 +1,7 @@
 #include "CliSelection.h"
 
+#include <new>
+
 #include "model/Duplicates.h"
 #include "search/CatalogSearch.h"
 #include "search/FindOccurrence.h"
@@ -40,15 +42,20 @@ std::vector<std::int32_t> ChosenSeqs(CliContext& context,
     return context.options.matchText ? MatchingSeqs(context) : numbered;
 }
 
-std::vector<std::int32_t> DuplicateSeqs(CliContext& context) {
+bool DuplicateSeqs(CliContext& context, std::vector<std::int32_t>& seqs) {
     const CliOptions& o = context.options;
     Catalog* catalogs[] = {&context.catalog};
-    DuplicateReport report;
-    FindDuplicates(catalogs, {.sameFile = o.duplicates, .superseded = o.superseded}, report);
-    std::vector<std::int32_t> seqs;
-    // The reader keeps reading order, so an entry's seq number is its index.
-    for (const DuplicateMember& member : report.extras()) seqs.push_back(member.entry->SeqNo);
-    return seqs;
+    try {
+        DuplicateReport report;
+        FindDuplicates(catalogs, {.sameFile = o.duplicates, .superseded = o.superseded}, report);
+        // The reader keeps reading order, so an entry's seq number is its index.
+        for (const DuplicateMember& member : report.extras()) seqs.push_back(member.entry->SeqNo);
+    } catch (const std::bad_alloc&) {
+        context.err << "shelvo-cli: not enough memory to compare the entries; nothing was "
+                       "written\n";
+        return false;
+    }
+    return true;
 }
 
 bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs) {

@@ -21,8 +21,12 @@ int RunPurge(CliContext& context) {
     // is checked before anything is marked, so a wrong one writes nothing.
     TCatObjArray& entries = context.catalog.entries;
     const bool duplicates = o.duplicates || o.superseded;
-    const std::vector<std::int32_t> chosen =
-        duplicates ? DuplicateSeqs(context) : ChosenSeqs(context, o.deleteSeqs);
+    std::vector<std::int32_t> chosen;
+    if (duplicates) {
+        if (!DuplicateSeqs(context, chosen)) return kCliFailed;
+    } else {
+        chosen = ChosenSeqs(context, o.deleteSeqs);
+    }
     if (!AllSeqsExist(context, chosen)) return kCliFailed;
     if (duplicates && chosen.empty()) {
         context.err << "shelvo-cli: no entry is a duplicate; nothing was written\n";
