@@ -16,22 +16,33 @@ constexpr std::size_t kProgressEvery = 4096;
 // Library keys: a name's index, or the number itself with this bit when no name is known.
 constexpr std::uint32_t kNumberKey = 0x80000000u;
 
-// One eligible entry while the search runs: two hashes and where the entry lives; 24 bytes,
-// no text of its own. Equal hashes are only candidates: the fields are compared before two
-// entries are put into one group, so a collision costs time, never a wrong mark.
+// One eligible entry while the search runs: digests of its fields and what choosing the kept
+// copy needs, 48 bytes and no text of its own. The entries are read once, in the order they
+// lie in memory; grouping then works on these records alone, so a big catalog is not walked
+// again in random order. Two entries have the same name when their 96-bit name digests agree
+// and are the same file when their 64-bit file digests agree as well: two different keys
+// agreeing by chance is far less likely than a memory fault.
 struct Record {
-    std::uint64_t nameHash;  // library, file name (case folded), uploader id
-    std::uint64_t fileHash;  // the name hash, size text, file date
+    std::uint64_t nameHash;   // library, file name (case folded), uploader id
+    std::uint32_t nameCheck;  // the same fields, by another function
+    std::uint32_t fileHash;   // size text and file date
+    std::uint32_t fileCheck;  // the same fields, by another function
     std::uint32_t catalog;
     std::int32_t slot;
+    std::int32_t seqNo;
+    std::int32_t sessionNo;
+    std::int32_t dateRank;  // 0: no date that orders
 };
 
-// FNV-1a, 64 bits; a zero byte ends each field so that "ab"+"c" differs from "a"+"bc".
+// Two hash functions fed the same bytes: FNV-1a (64 bits) and a multiply-rotate hash. A zero
+// byte ends each field, so that "ab"+"c" differs from "a"+"bc".
 struct Hasher {
-    std::uint64_t value = 14695981039346656037ull;
+    std::uint64_t fnv = 14695981039346656037ull;
+    std::uint64_t mix = 0x243F6A8885A308D3ull;
     void byte(unsigned char b) {
-        value ^= b;
-        value *= 1099511628211ull;
+        fnv = (fnv ^ b) * 1099511628211ull;
+        mix = ((mix ^ b) * 0x9E3779B97F4A7C15ull);
+        mix ^= mix >> 29;
     }
     void field(std::string_view text, bool fold) {
         for (char c : text) byte(static_cast<unsigned char>(fold ? AsciiLower(c) : c));
@@ -40,34 +51,22 @@ struct Hasher {
     void number(std::uint32_t n) {
         for (int i = 0; i < 4; ++i) byte(static_cast<unsigned char>(n >> (8 * i)));
     }
-};
-
-struct Item {
-    std::uint32_t catalog;
-    TCatObject* entry;
-    std::uint32_t library;
+    std::uint32_t check() const { return static_cast<std::uint32_t>(mix ^ (mix >> 32)); }
 };
 
 // Newer copy: a later catalog, then a later session, then read later.
-bool newer(const Item& a, const Item& b) {
+bool newer(const Record& a, const Record& b) {
     if (a.catalog != b.catalog) return a.catalog > b.catalog;
-    if (a.entry->SessionNo != b.entry->SessionNo) return a.entry->SessionNo > b.entry->SessionNo;
-    return a.entry->SeqNo > b.entry->SeqNo;
+    if (a.sessionNo != b.sessionNo) return a.sessionNo > b.sessionNo;
+    return a.seqNo > b.seqNo;
 }
 
-bool readBefore(const Item& a, const Item& b) {
-    if (a.catalog != b.catalog) return a.catalog < b.catalog;
-    return a.entry->SeqNo < b.entry->SeqNo;
+bool sameName(const Record& a, const Record& b) {
+    return a.nameHash == b.nameHash && a.nameCheck == b.nameCheck;
 }
 
-bool sameName(const Item& a, const Item& b) {
-    return a.library == b.library && EqualNoCaseAscii(a.entry->FileName, b.entry->FileName) &&
-           UploaderId(*a.entry) == UploaderId(*b.entry);
-}
-
-bool sameFile(const Item& a, const Item& b) {
-    return std::strcmp(a.entry->SizeText, b.entry->SizeText) == 0 &&
-           std::strcmp(a.entry->FileDate, b.entry->FileDate) == 0;
+bool sameFile(const Record& a, const Record& b) {
+    return a.fileHash == b.fileHash && a.fileCheck == b.fileCheck;
 }
 
 int twoDigits(const char* p) {
@@ -97,7 +96,7 @@ public:
         std::size_t done = 0;
         for (std::uint32_t c = 0; c < catalogs_.size(); ++c) {
             const Catalog& catalog = *catalogs_[c];
-            keys_.push_back(libraryKeys(catalog));
+            const std::vector<std::uint32_t> keys = libraryKeys(catalog);
             const std::int32_t count = catalog.entries.count();
             for (std::int32_t i = 0; i < count; ++i, ++done) {
                 if (progress && done % kProgressEvery == 0 && !progress(done, total)) return false;
@@ -107,14 +106,19 @@ public:
                 if (entry->LibNo < 0 || entry->FileName[0] == '\0') continue;
                 const std::string_view id = UploaderId(*entry);
                 if (id.empty()) continue;
-                Hasher h;
-                h.number(libraryKey(c, entry->LibNo));
-                h.field(entry->FileName, true);
-                h.field(id, false);
-                const std::uint64_t nameHash = h.value;
-                h.field(entry->SizeText, false);
-                h.field(entry->FileDate, false);
-                records_.push_back({nameHash, h.value, c, i});
+                const auto n = static_cast<std::size_t>(entry->LibNo);
+                Hasher name;
+                name.number(n < keys.size() ? keys[n]
+                                            : (kNumberKey | static_cast<std::uint32_t>(n)));
+                name.field(entry->FileName, true);
+                name.field(id, false);
+                Hasher file;
+                file.field(entry->SizeText, false);
+                file.field(entry->FileDate, false);
+                records_.push_back({name.fnv, name.check(),
+                                    static_cast<std::uint32_t>(file.fnv ^ (file.fnv >> 32)),
+                                    file.check(), c, i, entry->SeqNo, entry->SessionNo,
+                                    dateRank(entry->FileDate)});
             }
         }
         return !progress || progress(total, total);
@@ -123,23 +127,26 @@ public:
     void group() {
         std::sort(records_.begin(), records_.end(), [](const Record& a, const Record& b) {
             if (a.nameHash != b.nameHash) return a.nameHash < b.nameHash;
-            return a.fileHash < b.fileHash;
+            if (a.nameCheck != b.nameCheck) return a.nameCheck < b.nameCheck;
+            if (a.fileHash != b.fileHash) return a.fileHash < b.fileHash;
+            return a.fileCheck < b.fileCheck;
         });
         std::size_t begin = 0;
         while (begin < records_.size()) {
             std::size_t end = begin + 1;
-            while (end < records_.size() && records_[end].nameHash == records_[begin].nameHash) {
-                ++end;
-            }
-            if (end - begin > 1) run(begin, end);
+            while (end < records_.size() && sameName(records_[end], records_[begin])) ++end;
+            if (end - begin > 1) nameClass(begin, end);
             begin = end;
         }
+        // Reading order of the kept entries; the members carry their seq numbers, so this
+        // reads no entry.
+        const std::vector<DuplicateMember>& members = report_.members;
         std::sort(report_.groups.begin(), report_.groups.end(),
-                  [this](const DuplicateGroup& a, const DuplicateGroup& b) {
-                      const DuplicateMember& x = report_.members[a.first];
-                      const DuplicateMember& y = report_.members[b.first];
+                  [&members](const DuplicateGroup& a, const DuplicateGroup& b) {
+                      const DuplicateMember& x = members[a.first];
+                      const DuplicateMember& y = members[b.first];
                       if (x.catalog != y.catalog) return x.catalog < y.catalog;
-                      if (x.entry->SeqNo != y.entry->SeqNo) return x.entry->SeqNo < y.entry->SeqNo;
+                      if (x.seqNo != y.seqNo) return x.seqNo < y.seqNo;
                       return a.kind < b.kind;
                   });
     }
@@ -165,83 +172,59 @@ private:
         return keys;
     }
 
-    std::uint32_t libraryKey(std::uint32_t catalog, std::int16_t libNo) const {
-        const std::vector<std::uint32_t>& keys = keys_[catalog];
-        const auto n = static_cast<std::size_t>(libNo);
-        return n < keys.size() ? keys[n] : (kNumberKey | static_cast<std::uint32_t>(n));
-    }
-
-    // Entries whose name hashes agree: split into true classes (a collision makes more than
-    // one), then each class into its groups.
-    void run(std::size_t begin, std::size_t end) {
-        items_.clear();
-        for (std::size_t r = begin; r < end; ++r) {
-            const Record& record = records_[r];
-            const Catalog& catalog = *catalogs_[record.catalog];
-            TCatObject* entry = catalog.entries.at(record.slot);
-            items_.push_back({record.catalog, entry, libraryKey(record.catalog, entry->LibNo)});
-        }
-        while (!items_.empty()) {
-            // The class of the first item moves to the front, its end at split.
-            auto split = std::stable_partition(items_.begin(), items_.end(), [this](const Item& i) {
-                return sameName(i, items_.front());
-            });
-            cls_.assign(items_.begin(), split);
-            items_.erase(items_.begin(), split);
-            if (cls_.size() > 1) nameClass();
-        }
-    }
-
-    void nameClass() {
+    // [begin, end): one library, name and uploader, the copies of one file side by side.
+    void nameClass(std::size_t begin, std::size_t end) {
         if (rules_.sameFile) {
-            rest_ = cls_;
-            while (!rest_.empty()) {
-                const Item first = rest_.front();
-                auto split =
-                    std::stable_partition(rest_.begin(), rest_.end(),
-                                          [&first](const Item& i) { return sameFile(i, first); });
-                if (split - rest_.begin() > 1) {
-                    // A copy: the group's sort moves the items under an iterator.
-                    const Item kept =
-                        *std::max_element(rest_.begin(), split,
-                                          [](const Item& a, const Item& b) { return newer(b, a); });
-                    emit(DuplicateKind::SameFile, kept, rest_.begin(), split);
+            std::size_t b = begin;
+            while (b < end) {
+                std::size_t e = b + 1;
+                while (e < end && sameFile(records_[e], records_[b])) ++e;
+                if (e - b > 1) {
+                    std::size_t kept = b;
+                    for (std::size_t k = b + 1; k < e; ++k) {
+                        if (newer(records_[k], records_[kept])) kept = k;
+                    }
+                    group_.clear();
+                    for (std::size_t k = b; k < e; ++k) {
+                        if (k != kept) group_.push_back(k);
+                    }
+                    emit(DuplicateKind::SameFile, kept);
                 }
-                rest_.erase(rest_.begin(), split);
+                b = e;
             }
         }
         if (rules_.superseded) {
             std::int32_t newest = 0;
-            for (const Item& i : cls_) newest = std::max(newest, dateRank(i.entry->FileDate));
+            for (std::size_t k = begin; k < end; ++k)
+                newest = std::max(newest, records_[k].dateRank);
             if (newest == 0) return;
-            const Item* kept = nullptr;
-            bool older = false;
-            for (const Item& i : cls_) {
-                const std::int32_t rank = dateRank(i.entry->FileDate);
-                if (rank == newest && (kept == nullptr || newer(i, *kept))) kept = &i;
-                if (rank != 0 && rank < newest) older = true;
+            std::size_t kept = end;
+            group_.clear();
+            for (std::size_t k = begin; k < end; ++k) {
+                const std::int32_t rank = records_[k].dateRank;
+                if (rank == newest && (kept == end || newer(records_[k], records_[kept]))) kept = k;
+                if (rank != 0 && rank < newest) group_.push_back(k);
             }
-            if (!older) return;
-            rest_.clear();
-            for (const Item& i : cls_) {
-                const std::int32_t rank = dateRank(i.entry->FileDate);
-                if (rank != 0 && rank < newest) rest_.push_back(i);
-            }
-            const Item keep = *kept;
-            rest_.push_back(keep);
-            emit(DuplicateKind::Superseded, keep, rest_.begin(), rest_.end());
+            if (!group_.empty()) emit(DuplicateKind::Superseded, kept);
         }
     }
 
-    // A group: kept first, then the others of [from, to) in reading order.
-    void emit(DuplicateKind kind, const Item& kept, std::vector<Item>::iterator from,
-              std::vector<Item>::iterator to) {
-        std::sort(from, to, readBefore);
+    DuplicateMember member(std::size_t index) const {
+        const Record& r = records_[index];
+        return {r.catalog, r.seqNo, catalogs_[r.catalog]->entries.at(r.slot)};
+    }
+
+    // A group: kept first, then the records of group_ in reading order.
+    void emit(DuplicateKind kind, std::size_t kept) {
+        std::sort(group_.begin(), group_.end(), [this](std::size_t a, std::size_t b) {
+            const Record& x = records_[a];
+            const Record& y = records_[b];
+            if (x.catalog != y.catalog) return x.catalog < y.catalog;
+            return x.seqNo < y.seqNo;
+        });
         const auto first = static_cast<std::uint32_t>(report_.members.size());
-        report_.members.push_back({kept.catalog, kept.entry});
-        for (auto i = from; i != to; ++i) {
-            if (i->entry != kept.entry) report_.members.push_back({i->catalog, i->entry});
-        }
+        report_.members.push_back(member(kept));
+        for (std::size_t k : group_) report_.members.push_back(member(k));
         const auto count = static_cast<std::uint32_t>(report_.members.size()) - first;
         report_.groups.push_back({kind, first, count});
     }
@@ -251,10 +234,9 @@ private:
     DuplicateReport& report_;
     std::vector<Record> records_;
     std::unordered_map<std::string, std::uint32_t> names_;
-    std::vector<std::vector<std::uint32_t>> keys_;  // library keys of each catalog by number
-    std::vector<Item> items_;
-    std::vector<Item> cls_;
-    std::vector<Item> rest_;
+    // The other members of the group being made, as indices into records_; kept between
+    // groups so that a group allocates nothing of its own.
+    std::vector<std::size_t> group_;
 };
 
 }  // namespace
@@ -272,11 +254,10 @@ std::vector<DuplicateMember> DuplicateReport::extras() const {
     for (const DuplicateGroup& g : groups) {
         for (std::uint32_t k = 1; k < g.count; ++k) out.push_back(members[g.first + k]);
     }
-    auto before = [](const DuplicateMember& a, const DuplicateMember& b) {
+    std::sort(out.begin(), out.end(), [](const DuplicateMember& a, const DuplicateMember& b) {
         if (a.catalog != b.catalog) return a.catalog < b.catalog;
-        return a.entry->SeqNo < b.entry->SeqNo;
-    };
-    std::sort(out.begin(), out.end(), before);
+        return a.seqNo < b.seqNo;
+    });
     out.erase(std::unique(out.begin(), out.end(),
                           [](const DuplicateMember& a, const DuplicateMember& b) {
                               return a.entry == b.entry;

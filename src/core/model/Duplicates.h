@@ -34,12 +34,15 @@ namespace shelvo {
 //   entry whose date is not such a date (day or month 00 included) is never superseded and
 //   supersedes nothing. A different size under the same date is neither duplicate nor superseded.
 //
-// Every entry is parsed (in place, once) as the search and the sort do.
+// Every entry is parsed (in place, once) as the search and the sort do. The fields are compared
+// through digests (96 bits for library, name and uploader, 64 more for size and date), so that
+// the entries are read once, in memory order.
 
 enum class DuplicateKind : std::uint8_t { SameFile, Superseded };
 
 struct DuplicateMember {
     std::uint32_t catalog;  // index into the catalogs searched
+    std::int32_t seqNo;     // the entry's SeqNo, kept here so that ordering never reads entries
     TCatObject* entry;
 };
 
