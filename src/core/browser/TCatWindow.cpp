@@ -463,7 +463,12 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
         return;
     }
     std::vector<TCatObject*> entries;
-    for (const DuplicateMember& member : report.extras()) entries.push_back(member.entry);
+    try {
+        for (const DuplicateMember& member : report.extras()) entries.push_back(member.entry);
+    } catch (const std::bad_alloc&) {
+        reporter.ReportMessage(kMsgNoMemory, "");
+        return;
+    }
     const std::int32_t changed = setDeleteMarks(entries, true);
     const auto already = static_cast<std::int32_t>(entries.size()) - changed;
     std::string text = std::to_string(changed) + (changed == 1 ? " entry" : " entries") +
@@ -487,10 +492,15 @@ void TCatWindow::ClearDeleteMarks() {
         return;
     }
     std::vector<TCatObject*> marked;
-    const std::int32_t count = Cat.entries.count();
-    for (std::int32_t i = 0; i < count; ++i) {
-        TCatObject* entry = Cat.entries.at(i);
-        if (entry != nullptr && entry->DeleteMark == 1) marked.push_back(entry);
+    try {
+        const std::int32_t count = Cat.entries.count();
+        for (std::int32_t i = 0; i < count; ++i) {
+            TCatObject* entry = Cat.entries.at(i);
+            if (entry != nullptr && entry->DeleteMark == 1) marked.push_back(entry);
+        }
+    } catch (const std::bad_alloc&) {
+        owner_.reporter().ReportMessage(kMsgNoMemory, "");
+        return;
     }
     setDeleteMarks(marked, false);
 }
