@@ -141,6 +141,55 @@ TEST_F(DupesTest, PurgeDuplicatesLeavesExactlyTheSingleCapturesEntries) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("twice.~at")));
 }
 
+TEST_F(DupesTest, SupersededVersionsAreListedAndPurgedOnlyWhenAsked) {
+    auto record = [](const std::string& size, const std::string& date) {
+        return "[70001,1] Lib: 1\r\nTOOL.ZIP/Bin  Bytes: " + size + ", Count: 5, " + date +
+               "\r\n\r\nTitle\r\nKeywords: k\r\n\r\nDescription\r\n\r\n";
+    };
+    const std::string versions =
+        dir.write("versions.cat", "LIB 1\r\n!LONG!\r\n\r\n" + record("100", "01-Feb-93") +
+                                      record("200", "05-Mar-94") + record("200", "05-Mar-94") +
+                                      "LIB 1 !\b\r\n\r\n");
+    Cli plain;
+    ASSERT_EQ(plain.run({"dupes", versions, "--tapcis", "--settings", ini}), 0);
+    EXPECT_EQ(occurrences(plain.out.str(), "superseded: "), 0u);
+    Cli both;
+    ASSERT_EQ(both.run({"dupes", versions, "--superseded", "--tapcis", "--settings", ini}), 0);
+    EXPECT_EQ(both.out.str(),
+              "same file: tool.zip [70001,1]\n"
+              "  keep    " +
+                  versions +
+                  "  seq 2  session 0  tool.zip  940305  200\n"
+                  "  delete  " +
+                  versions +
+                  "  seq 1  session 0  tool.zip  940305  200\n"
+                  "superseded: tool.zip [70001,1]\n"
+                  "  keep    " +
+                  versions +
+                  "  seq 2  session 0  tool.zip  940305  200\n"
+                  "  delete  " +
+                  versions + "  seq 0  session 0  tool.zip  930201  100\n");
+    const struct {
+        std::vector<std::string> options;
+        std::vector<std::string> seqs;
+    } cases[] = {
+        {{"--superseded"}, {"0"}},
+        {{"--duplicates"}, {"1"}},
+        {{"--duplicates", "--superseded"}, {"0", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.back());
+        std::vector<std::string> args = {"purge",    versions,     "--dry-run",
+                                         "--tapcis", "--settings", ini};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        Cli p;
+        ASSERT_EQ(p.run(args), 0) << p.err.str();
+        std::vector<std::string> seqs;
+        for (const std::string& line : lines(p.out.str())) seqs.push_back(line.substr(0, 1));
+        EXPECT_EQ(seqs, c.seqs);
+    }
+}
+
 TEST_F(DupesTest, CommandLinesThatCannotBeUsed) {
     const std::vector<std::vector<std::string>> cases = {
         {"dupes"},

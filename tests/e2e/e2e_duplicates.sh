@@ -79,8 +79,11 @@ sleep 0.3
 xdotool key x
 sleep 0.5
 # Marks left behind would be asked about; No leaves without saving again.
-wait_window '#693' >/dev/null 2>&1 && xdotool key n
-for _ in $(seq 1 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 1 100); do
+    kill -0 "$apid" 2>/dev/null || break
+    xdotool search --onlyvisible --name '#693' >/dev/null 2>&1 && xdotool key n
+    sleep 0.1
+done
 kill -0 "$apid" 2>/dev/null && { shot "05-still-running"; fail "Exit did not end the program"; }
 wait "$apid"
 status=$?
