@@ -11,10 +11,12 @@ extern const CliCommandSpec kExportCommand;
 extern const CliCommandSpec kSearchCommand;
 extern const CliCommandSpec kPurgeCommand;
 extern const CliCommandSpec kRequestCommand;
+extern const CliCommandSpec kDupesCommand;
 
 const std::vector<const CliCommandSpec*>& CliCommands() {
     static const std::vector<const CliCommandSpec*> commands = {
-        &kInfoCommand, &kExportCommand, &kSearchCommand, &kPurgeCommand, &kRequestCommand,
+        &kInfoCommand,  &kExportCommand,  &kSearchCommand,
+        &kPurgeCommand, &kRequestCommand, &kDupesCommand,
     };
     return commands;
 }

@@ -145,6 +145,14 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
          "purge: save a catalog that looked damaged when read\n"
          "(entries the reader dropped are then lost for good), or\n"
          "remove the catalog file when every entry is deleted"},
+        {"--duplicates", nullptr, nullptr, false,
+         [](CliOptions& o, const S&, S&) { o.duplicates = true; }, "--duplicates",
+         "purge: the extra copies of files captured more than\n"
+         "once (the rule of dupes), instead of seq numbers"},
+        {"--superseded", nullptr, nullptr, false,
+         [](CliOptions& o, const S&, S&) { o.superseded = true; }, "--superseded",
+         "dupes: list superseded versions too; purge: delete\n"
+         "them (older dates of the same name and uploader)"},
     };
     return table;
 }

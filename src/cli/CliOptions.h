@@ -46,6 +46,10 @@ struct CliOptions {
     // purge and request: the entries that hold this text (in the lines of --in, with the
     // case rule of --case), in place of numbered ones.
     std::optional<std::string> matchText;
+    // purge: the entries the window's Mark menu would mark (duplicates, superseded), in place
+    // of numbered or matched ones; dupes: the superseded groups too.
+    bool duplicates = false;
+    bool superseded = false;
     bool msl = false;
     bool logoff = false;
     bool dryRun = false;

@@ -1,6 +1,9 @@
 #include "CliSelection.h"
 
+#include <new>
+
 #include "catfile/CatalogExport.h"
+#include "model/Duplicates.h"
 #include "search/CatalogSearch.h"
 #include "search/FindOccurrence.h"
 
@@ -45,6 +48,22 @@ bool SelectsSomething(CliContext& context, const std::vector<std::int32_t>& chos
     context.err << "shelvo-cli: " << VisibleText(context.options.catalog) << ": no entry holds '"
                 << VisibleText(*context.options.matchText) << "'; nothing was written\n";
     return false;
+}
+
+bool DuplicateSeqs(CliContext& context, std::vector<std::int32_t>& seqs) {
+    const CliOptions& o = context.options;
+    Catalog* catalogs[] = {&context.catalog};
+    try {
+        DuplicateReport report;
+        FindDuplicates(catalogs, {.sameFile = o.duplicates, .superseded = o.superseded}, report);
+        // The reader keeps reading order, so an entry's seq number is its index.
+        for (const DuplicateMember& member : report.extras()) seqs.push_back(member.entry->SeqNo);
+    } catch (const std::bad_alloc&) {
+        context.err << "shelvo-cli: not enough memory to compare the entries; nothing was "
+                       "written\n";
+        return false;
+    }
+    return true;
 }
 
 bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs) {

@@ -25,6 +25,10 @@ std::vector<std::int32_t> ChosenSeqs(CliContext& context,
 // False, having said so, when --match selected no entry: purge and request then write nothing.
 bool SelectsSomething(CliContext& context, const std::vector<std::int32_t>& chosen);
 
+// The seq numbers of the entries purge --duplicates and --superseded delete: exactly those the
+// window's Mark menu would mark, in reading order. False when memory ran short (said so).
+bool DuplicateSeqs(CliContext& context, std::vector<std::int32_t>& seqs);
+
 // Whether every seq names an entry of the read catalog; says which does not when one fails.
 bool AllSeqsExist(CliContext& context, const std::vector<std::int32_t>& seqs);
 

@@ -53,8 +53,20 @@ int RunPurge(CliContext& context) {
     // The reader keeps reading order, so an entry's seq number is its index; every number
     // is checked before anything is marked, so a wrong one writes nothing.
     TCatObjArray& entries = context.catalog.entries;
-    const std::vector<std::int32_t> chosen = ChosenSeqs(context, o.deleteSeqs);
-    if (!SelectsSomething(context, chosen) || !AllSeqsExist(context, chosen)) return kCliFailed;
+    const bool duplicates = o.duplicates || o.superseded;
+    std::vector<std::int32_t> chosen;
+    if (duplicates) {
+        if (!DuplicateSeqs(context, chosen)) return kCliFailed;
+    } else {
+        chosen = ChosenSeqs(context, o.deleteSeqs);
+        if (!SelectsSomething(context, chosen)) return kCliFailed;
+    }
+    if (!AllSeqsExist(context, chosen)) return kCliFailed;
+    if (duplicates && chosen.empty()) {
+        context.err << "shelvo-cli: " << VisibleText(o.catalog)
+                    << ": no entry is a duplicate; nothing was written\n";
+        return FinishCliOutput(context, reportedBefore);
+    }
     if (suspected != 0 && !o.force && !o.dryRun) {
         context.err << "shelvo-cli: " << VisibleText(o.catalog)
                     << ": the catalog looked damaged when it was read (entries too long "
@@ -112,7 +124,16 @@ namespace {
 
 void checkPurge(CliOptions& o, const std::vector<std::string>& operands, std::string& error) {
     TakeOneCatalog(o, operands, error);
-    if (error.empty()) CheckMatchOptions(o, "purge", !o.deleteSeqs.empty(), "--delete", error);
+    if (!error.empty()) return;
+    if (o.duplicates || o.superseded) {
+        if (!o.deleteSeqs.empty() || o.matchText || o.searchIn || o.matchCase) {
+            error =
+                "--duplicates and --superseded choose the entries themselves: not with "
+                "--delete, --match, --in or --case";
+        }
+        return;
+    }
+    CheckMatchOptions(o, "purge", !o.deleteSeqs.empty(), "--delete", error);
 }
 
 }  // namespace
@@ -121,15 +142,18 @@ extern const CliCommandSpec kPurgeCommand;
 const CliCommandSpec kPurgeCommand = {
     "purge",
     "CATALOG (--delete SEQS | --match TEXT [--in LINES]\n"
-    "[--case | --ignore-case]) [-o OUT] [--dry-run] [--force]\n[options]",
+    "[--case | --ignore-case] | --duplicates [--superseded]) [-o OUT]\n"
+    "[--dry-run] [--force] [options]",
     "saves the catalog without the entries whose seq numbers (as export\n"
     "prints them) are listed, with the same writer as Shelvo: through a\n"
     "temporary file that replaces the catalog, keeping the previous one as\n"
     "a backup (.cat gives .~at) when the settings retain backups. A seq\n"
     "that names no entry is an error and nothing is written. When every\n"
     "entry would be deleted the file is removed, only with --force. A\n"
-    "catalog another purge is saving is refused.",
-    {"--delete", "--match", "--in", "--case", "--ignore-case", "--output", "--dry-run", "--force"},
+    "catalog another purge is saving is refused. --duplicates and\n"
+    "--superseded delete what Shelvo's Mark menu marks (see dupes).",
+    {"--delete", "--match", "--in", "--case", "--ignore-case", "--output", "--dry-run", "--force",
+     "--duplicates", "--superseded"},
     checkPurge,
     RunPurge,
 };

@@ -172,6 +172,10 @@ void MainWindow::buildMenu() {
     QMenu* mark = setUpMenu(bar->addMenu(QStringLiteral("&Mark")), "menuMark");
     addItem(mark, "&Download\tIns", kCmdMarkDownload, "actionMarkDownload")->setCheckable(true);
     addItem(mark, "D&elete\tDel", kCmdMarkDelete, "actionMarkDelete")->setCheckable(true);
+    mark->addSeparator();
+    addItem(mark, "D&uplicates for Deletion", kCmdMarkDuplicates, "actionMarkDuplicates");
+    addItem(mark, "&Superseded for Deletion", kCmdMarkSuperseded, "actionMarkSuperseded");
+    addItem(mark, "&Clear Delete Marks", kCmdClearDeleteMarks, "actionClearDeleteMarks");
 
     QMenu* view = setUpMenu(bar->addMenu(QStringLiteral("&View")), "menuView");
     QMenu* sort = setUpMenu(view->addMenu(QStringLiteral("&Sort")), "menuSort");

@@ -110,7 +110,8 @@ TEST(CliArgsTest, TheCommandAndOptionTablesAgree) {
         {{"info", "a.cat", "--sort", "date"}, "--sort is an option of export"},
         {{"export", "a.cat", "--output=b"}, "--output is an option of purge and request"},
         {{"info", "a.cat", "--in", "id"}, "--in is an option of search, purge and request"},
-        {{"bogus", "a.cat"}, "unknown command 'bogus' (info, export, search, purge or request)"},
+        {{"bogus", "a.cat"},
+         "unknown command 'bogus' (info, export, search, purge, request or dupes)"},
         {{"purge", "a.cat", "--delete", "1", "--case"},
          "--in, --case and --ignore-case go with --match"},
     };

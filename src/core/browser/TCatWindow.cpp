@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
+#include <vector>
 
 #include "catfile/SectionFile.h"
 #include "shell/platform/Paths.h"
@@ -296,6 +298,15 @@ bool TCatWindow::HandleCommand(int command) {
         case kCmdMarkDelete:
             ToggleDeleteMark();
             return true;
+        case kCmdMarkDuplicates:
+            MarkDuplicates({.sameFile = true, .superseded = false});
+            return true;
+        case kCmdMarkSuperseded:
+            MarkDuplicates({.sameFile = false, .superseded = true});
+            return true;
+        case kCmdClearDeleteMarks:
+            ClearDeleteMarks();
+            return true;
         default:
             return false;
     }
@@ -469,6 +480,120 @@ void TCatWindow::ToggleDeleteMark() { ToggleMarks({State.CurIndex}, MarkKind::De
 void TCatWindow::MarksChangedElsewhere() {
     ShowEntryState();
     notify([](CatWindowListener& l) { l.marksChanged(); });
+}
+
+std::int32_t TCatWindow::setDeleteMarks(std::span<TCatObject* const> entries, bool marked) {
+    const std::int16_t mark = marked ? 1 : 0;
+    std::int32_t changed = 0;
+    for (TCatObject* entry : entries) {
+        if (entry == nullptr || entry->DeleteMark == mark) continue;
+        entry->DeleteMark = mark;
+        ++changed;
+    }
+    State.DeleteCount += marked ? changed : -changed;
+    if (changed == 0) return 0;
+    // The current entry may be among them: its menu tick and button follow.
+    ShowEntryState();
+    owner_.view().repaintCatalog(false);
+    notify([](CatWindowListener& l) { l.marksChanged(); });
+    return changed;
+}
+
+void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
+    if (Cat.entries.isEmpty()) {
+        owner_.host().beep(MsgIcon::Information);
+        return;
+    }
+    Host& host = owner_.host();
+    MessageReporter& reporter = owner_.reporter();
+    const char* what = rules.superseded && !rules.sameFile ? "superseded" : "duplicate";
+    DuplicateReport report;
+    DuplicateOutcome outcome = DuplicateOutcome::Canceled;
+    {
+        std::unique_ptr<ProgressDialog> dialog =
+            OpenProgress(host, reporter, "-- Finding Duplicates --");
+        if (!dialog) return;
+        dialog->setLine(ProgressLine::Top, "");
+        dialog->setLine(ProgressLine::Middle,
+                        rules.sameFile ? "Duplicates for Deletion" : "Superseded for Deletion");
+        dialog->setLine(ProgressLine::Bottom, "");
+        // The finder parses entries in place, as the sort does: nothing may paint or close
+        // the catalog meanwhile.
+        State.SortBusy = 1;
+        notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
+        try {
+            Catalog* catalogs[] = {&Cat};
+            outcome = FindDuplicates(
+                catalogs, rules, report, [&host, &dialog](std::size_t done, std::size_t total) {
+                    dialog->setLine(ProgressLine::Bottom,
+                                    std::to_string(done) + " of " + std::to_string(total));
+                    host.pumpMessages();
+                    return !dialog->cancelRequested();
+                });
+        } catch (const std::bad_alloc&) {
+            State.SortBusy = 0;
+            notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
+            dialog->close();
+            reporter.ReportMessage(kMsgNoMemory, "");
+            return;
+        }
+        State.SortBusy = 0;
+        notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
+        dialog->close();
+    }
+    const std::string caption = CaptionText();
+    if (outcome == DuplicateOutcome::Canceled) {
+        host.messageBox(
+            std::string("The search for ") + what + " entries was cancelled. No entry was marked.",
+            caption, MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    if (report.groups.empty()) {
+        host.messageBox(std::string("No ") + what + " entries were found.", caption, MsgButtons::Ok,
+                        MsgIcon::Information);
+        return;
+    }
+    std::vector<TCatObject*> entries;
+    try {
+        for (const DuplicateMember& member : report.extras()) entries.push_back(member.entry);
+    } catch (const std::bad_alloc&) {
+        reporter.ReportMessage(kMsgNoMemory, "");
+        return;
+    }
+    const std::int32_t changed = setDeleteMarks(entries, true);
+    const auto already = static_cast<std::int32_t>(entries.size()) - changed;
+    std::string text = std::to_string(changed) + (changed == 1 ? " entry" : " entries") +
+                       " marked for deletion in " + std::to_string(report.groups.size()) +
+                       (report.groups.size() == 1 ? " group" : " groups") + " of " + what +
+                       " entries.";
+    if (already > 0) text += " " + std::to_string(already) + " more were marked already.";
+    host.messageBox(text, caption, MsgButtons::Ok, MsgIcon::Information);
+}
+
+void TCatWindow::ClearDeleteMarks() {
+    Host& host = owner_.host();
+    if (State.DeleteCount <= 0) {
+        host.messageBox("No entry is marked for deletion.", CaptionText(), MsgButtons::Ok,
+                        MsgIcon::Information);
+        return;
+    }
+    const std::string question = "Clear the delete marks of " + std::to_string(State.DeleteCount) +
+                                 (State.DeleteCount == 1 ? " entry?" : " entries?");
+    if (host.messageBox(question, CaptionText(), MsgButtons::YesNo, MsgIcon::Question) != kIdYes) {
+        return;
+    }
+    std::vector<TCatObject*> marked;
+    try {
+        const std::int32_t count = Cat.entries.count();
+        for (std::int32_t i = 0; i < count; ++i) {
+            TCatObject* entry = Cat.entries.at(i);
+            if (entry != nullptr && entry->DeleteMark == 1) marked.push_back(entry);
+        }
+    } catch (const std::bad_alloc&) {
+        owner_.reporter().ReportMessage(kMsgNoMemory, "");
+        return;
+    }
+    setDeleteMarks(marked, false);
 }
 
 void TCatWindow::ShowEntryState() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "browser/CatWindowState.h"
 #include "catfile/CatalogReader.h"
 #include "model/Catalog.h"
+#include "model/Duplicates.h"
 #include "model/SortOrders.h"
 #include "model/TCatObject.h"
 #include "search/CatalogSearch.h"
@@ -99,6 +101,19 @@ public:
 
     void ToggleDownloadMark();
     void ToggleDeleteMark();
+
+    // Mark, "Duplicates for Deletion" and "Superseded for Deletion": finds the groups the
+    // rules ask for under a progress dialog that can be cancelled (nothing is marked then),
+    // sets the delete mark on every entry that is not kept (marked entries stay marked) and
+    // says in one message how many were marked in how many groups.
+    void MarkDuplicates(const DuplicateRules& rules);
+    // Mark, "Clear Delete Marks": asks first when any entry is marked, then clears every mark.
+    void ClearDeleteMarks();
+    // The one way delete marks change in bulk: sets (marked) or clears every given entry's
+    // delete mark, keeping the count, the menu item, the button and the display in step as a
+    // single toggle does. Entries already in that state are left alone. Returns how many
+    // entries changed.
+    std::int32_t setDeleteMarks(std::span<TCatObject* const> entries, bool marked);
 
     // Refreshes the marks' menu items and buttons and the status bar for the current entry.
     void ShowEntryState();

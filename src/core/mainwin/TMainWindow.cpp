@@ -46,6 +46,7 @@ int helpTopic(int command) {
     }
     if (command >= kCmdRecent1 && command <= kCmdRecent4) return 270;
     if (command >= kCmdSortStandard && command <= kCmdSortLibrary) return 292;
+    if (command >= kCmdMarkDuplicates && command <= kCmdClearDeleteMarks) return 293;
     return 0;
 }
 
@@ -70,6 +71,8 @@ constexpr int kCatalogCommands[] = {kCmdSave,         kCmdSaveAs,       kCmdCopy
                                     kCmdFind,         kCmdSearchAgain,  kCmdMarkDownload,
                                     kCmdMarkDelete,   kCmdSortStandard, kCmdSortDate,
                                     kCmdSortFilename, kCmdSortLibrary};
+// The bulk mark commands, switched with them.
+constexpr int kBulkMarkCommands[] = {kCmdMarkDuplicates, kCmdMarkSuperseded, kCmdClearDeleteMarks};
 
 // Action-bar buttons that need a catalog with entries.
 constexpr int kEntryButtons[] = {kCmdCopy,         kCmdFind,        kCmdSearchAgain, kCmdMarkDelete,
@@ -182,6 +185,7 @@ bool TMainWindow::isChecked(int command) const {
 
 void TMainWindow::EnableCatalogCommands(bool enabled) {
     for (int command : kCatalogCommands) setMenuEnabled(command, enabled);
+    for (int command : kBulkMarkCommands) setMenuEnabled(command, enabled);
     const CatWindowState& state = catWindow_.State;
     // Only marking an entry enables Write D/L; this never does.
     if (state.DownloadCount == 0) setMenuEnabled(kCmdWriteDL, false);
