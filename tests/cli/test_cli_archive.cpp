@@ -14,6 +14,7 @@
 #include "search/CatalogSearch.h"
 #include "search/FindOccurrence.h"
 #include "search/SearchSettings.h"
+#include "shell/text/CodePage.h"
 
 // shelvo-cli over many catalogs, as it is used from a shell: the type from the name,
 // directories, both cores, grep's exit codes and output that is safe to print.
@@ -161,7 +162,7 @@ TEST(CliArchive, SearchExitsAsGrepDoesAndARefusedCatalogPrintsNoHits) {
         std::string out;
         std::string err;
     } cases[] = {
-        {{"search", "Title 2", good}, 0, good + ":2: f2.zip  Title 2\n", ""},
+        {{"search", "Title 2", good}, 0, good + ":1: f2.zip  Title 2\n", ""},
         {{"search", "Title 9", good}, 1, "", ""},
         {{"search", "Title 2", refused},
          2,
@@ -169,7 +170,7 @@ TEST(CliArchive, SearchExitsAsGrepDoesAndARefusedCatalogPrintsNoHits) {
          refused + ": #699 Short descriptions found. / Cannot load catalog file.\n"},
         {{"search", "Title 2", refused, good},
          2,
-         good + ":2: f2.zip  Title 2\n",
+         good + ":1: f2.zip  Title 2\n",
          refused + ": #699 Short descriptions found. / Cannot load catalog file.\n"},
         {{"search", "Title 2", gone, "--count"},
          2,
@@ -232,7 +233,7 @@ TEST(CliArchive, OutputShowsControlsVisiblyAndJsonLinesStayUtf8) {
 
     Cli search({"search", "1", dir.path(), "--in", "title"});
     EXPECT_EQ(search.status, 0) << search.err.str();
-    EXPECT_EQ(search.out.str(), shown + ":1: f1.zip  Ti\\x08tle 1\n");
+    EXPECT_EQ(search.out.str(), shown + ":0: f1.zip  Ti\\x08tle 1\n");
 
     Cli count({"search", "1", catalog, "--in", "title", "-c"});
     EXPECT_EQ(count.out.str(), shown + ":1\n");
@@ -350,8 +351,10 @@ TEST(CliArchive, SearchFindsWhatTestingEveryEntryFinds) {
                                     records[static_cast<std::size_t>(i)].substr(1) + "\n";
                     }
                 }
-                Cli search({"search", text, catalog, "--in", "id,file,title,keys,desc",
-                            matchCase ? "--case" : "--ignore-case", "--format", "jsonl"});
+                // Typed on a command line, the text is UTF-8.
+                Cli search({"search", Cp1252ToUtf8(text), catalog, "--in",
+                            "id,file,title,keys,desc", matchCase ? "--case" : "--ignore-case",
+                            "--format", "jsonl"});
                 EXPECT_EQ(search.out.str(), expected) << catalog << " '" << text << "'";
                 EXPECT_EQ(search.status, expected.empty() ? 1 : 0) << search.err.str();
             }

@@ -168,12 +168,13 @@ TEST_F(PurgeTest, MatchTextIsConvertedAndACharacterTheCatalogsLackIsRefused) {
     withTitles.replace(title, 7, "What?? ");
     catalog = dir.write("arch.cat", withTitles);
 
+    // Nothing holds "é", so nothing is selected (exit 1), rather than "What??".
     Purge found;
-    ASSERT_EQ(found.run({"purge", catalog, "--match", "\xC3\xA9", "--in", "title", "--dry-run",
+    EXPECT_EQ(found.run({"purge", catalog, "--match", "\xC3\xA9", "--in", "title", "--dry-run",
                          "--tapcis"}),
-              0)
-        << found.err.str();
+              1);
     EXPECT_EQ(found.out.str(), "");
+    EXPECT_NE(found.err.str().find("no entry holds"), std::string::npos) << found.err.str();
     Purge what;
     ASSERT_EQ(
         what.run({"purge", catalog, "--match", "What?", "--in", "title", "--dry-run", "--tapcis"}),

@@ -52,7 +52,9 @@ start_server() {
         xpid=$!
         export DISPLAY=":$n"
         for _ in $(seq 1 100); do
-            xdpyinfo 2>/dev/null | grep -q 'dimensions: *1024x768 ' && return 0
+            # grep reads all of it: with pipefail, a grep -q that stops early would fail the
+            # pipeline through xdpyinfo's broken pipe.
+            xdpyinfo 2>/dev/null | grep 'dimensions: *1024x768 ' >/dev/null && return 0
             kill -0 "$xpid" 2>/dev/null || break
             sleep 0.1
         done
