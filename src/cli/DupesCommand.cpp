@@ -61,10 +61,14 @@ void printJson(CliContext& context, const std::vector<std::string>& paths,
 int RunDupes(CliContext& context) {
     const CliOptions& o = context.options;
     const int reportedBefore = context.host.reported();
+    // A directory stands for the catalogs under it, as for info, export and search.
+    bool trouble = false;
+    const std::vector<std::string> paths = ExpandCatalogOperands(context, o.catalogs, trouble);
+    if (trouble) return kCliFailed;
     // Every catalog is read as if opened alone and stays loaded: the groups span them all.
     std::vector<std::unique_ptr<Catalog>> loaded;
     std::vector<Catalog*> catalogs;
-    for (const std::string& path : o.catalogs) {
+    for (const std::string& path : paths) {
         Catalog* catalog = &context.catalog;
         if (!catalogs.empty()) {
             loaded.push_back(std::make_unique<Catalog>());
@@ -86,9 +90,9 @@ int RunDupes(CliContext& context) {
         return kCliFailed;
     }
     if (o.format == ExportFormat::Jsonl) {
-        printJson(context, o.catalogs, report);
+        printJson(context, paths, report);
     } else {
-        printText(context, o.catalogs, report);
+        printText(context, paths, report);
     }
     return FinishCliOutput(context, reportedBefore);
 }
@@ -112,9 +116,10 @@ void checkDupes(CliOptions& o, const std::vector<std::string>& operands, std::st
 extern const CliCommandSpec kDupesCommand;
 const CliCommandSpec kDupesCommand = {
     "dupes",
-    "CATALOG... [--superseded] [--format text|jsonl] [options]",
+    "CATALOG|DIR... [--superseded] [--format text|jsonl] [options]",
     "the entries the catalogs hold more than once, as a group per file,\n"
-    "across all the catalogs named: one library (by its name, or by its\n"
+    "across all the catalogs named (a directory: every catalog under it,\n"
+    "as for search): one library (by its name, or by its\n"
     "number when the catalog has none), the same file name (any case),\n"
     "uploader id, size and file date. The copy of the newest capture is\n"
     "kept and listed first (a later catalog is newer; in one session,\n"

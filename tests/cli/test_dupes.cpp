@@ -118,6 +118,28 @@ TEST_F(DupesTest, AcrossCatalogsTheLaterNamedIsKeptAndJsonGivesEveryField) {
                   "\"date\":\"930201\",\"size\":\"1000\"}]}");
 }
 
+// A directory means the catalogs under it in name order, as search and info take it: the
+// same groups as naming them one by one.
+TEST_F(DupesTest, ADirectoryMeansTheCatalogsUnderIt) {
+    std::filesystem::create_directories(dir.file("archive/old"));
+    std::filesystem::copy_file(twice, dir.file("archive/a.cat"));
+    std::filesystem::copy_file(single, dir.file("archive/old/b.CAT"));
+    Cli named;
+    ASSERT_EQ(named.run({"dupes", dir.file("archive/a.cat"), dir.file("archive/old/b.CAT"),
+                         "--settings", ini}),
+              0)
+        << named.err.str();
+    Cli tree;
+    ASSERT_EQ(tree.run({"dupes", dir.file("archive"), "--settings", ini}), 0) << tree.err.str();
+    EXPECT_EQ(tree.out.str(), named.out.str());
+    EXPECT_EQ(occurrences(tree.out.str(), "same file: "), 5u);
+
+    Cli empty;
+    std::filesystem::create_directories(dir.file("nothing"));
+    EXPECT_EQ(empty.run({"dupes", dir.file("nothing"), "--settings", ini}), 1);
+    EXPECT_EQ(empty.out.str(), "");
+}
+
 TEST_F(DupesTest, PurgeDuplicatesLeavesExactlyTheSingleCapturesEntries) {
     Cli dry;
     ASSERT_EQ(dry.run({"purge", twice, "--duplicates", "--dry-run", "--tapcis", "--settings", ini}),
