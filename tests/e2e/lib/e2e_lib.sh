@@ -48,7 +48,9 @@ start_server() {
     for _ in 1 2 3 4 5; do
         n=$((RANDOM % 9000 + 1000))
         [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        # -noreset: the server would otherwise reset when xdpyinfo, its first client, leaves,
+        # and refuse the program that connects in that moment.
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
         xpid=$!
         export DISPLAY=":$n"
         for _ in $(seq 1 100); do
