@@ -172,7 +172,7 @@ private slots:
         QVERIFY(window->findChild<QAction*>("actionSortFilename")->isChecked());
         window->dispatch(kCmdSortStandard);
         QVERIFY(!header->isSortIndicatorShown());
-        QCOMPARE(model()->index(0, 0).data().toString(), QString("f1.zip"));
+        QCOMPARE(model()->index(0, 0).data().toString(), QString("F1.ZIP"));
     }
 
 private:

@@ -58,6 +58,22 @@ int compareTitles(std::string_view a, std::string_view b) {
     return 0;
 }
 
+// The file name as the catalog writes it (the entry shows it so, and the filter matches that
+// text), not the folded copy the sort keys use: a list showing "tapcis.zip" would find nothing
+// for "tapcis" while the Find dialog matches case.
+std::string fileNameAsWritten(const char* line) {
+    if (!line) return {};
+    while (*line == ' ' || *line == '\t') ++line;
+    std::size_t length = 0;
+    constexpr std::size_t kLongest = 64;
+    while (length < kLongest && line[length] != '\0' && line[length] != ' ' &&
+           line[length] != '\t' && line[length] != '/' && line[length] != '\r' &&
+           line[length] != '\n') {
+        ++length;
+    }
+    return std::string(line, length);
+}
+
 TCatObject* parsed(TCatObject* entry) {
     if (entry && !entry->Parsed) entry->Parse();
     return entry;
@@ -121,7 +137,7 @@ std::string EntryList::cellText(std::int32_t row, EntryColumn column) const {
     parsed(entry);
     switch (column) {
         case EntryColumn::File:
-            return entry->FileName;
+            return fileNameAsWritten(entry->Lines[2]);
         case EntryColumn::Date:
             return entry->FileDate;
         case EntryColumn::Size:

@@ -88,8 +88,8 @@ protected:
 TEST_F(EntryListTest, RowsReadTheEntriesInCatalogOrder) {
     load();
     ASSERT_EQ(list.rowCount(), 5);
-    EXPECT_EQ(files(), (std::vector<std::string>{"zulu.zip", "alpha.zip", "mike.txt", "bravo.zip",
-                                                 "echo.exe"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"ZULU.ZIP", "ALPHA.ZIP", "MIKE.TXT", "BRAVO.ZIP",
+                                                 "ECHO.EXE"}));
     EXPECT_EQ(list.cellText(2, EntryColumn::Title), "Mike notes");
     EXPECT_EQ(list.cellText(2, EntryColumn::Size), "25000");
     EXPECT_EQ(list.cellText(0, EntryColumn::Library), LibraryName(h.model(), 2));
@@ -131,11 +131,11 @@ TEST_F(EntryListTest, FilterUsesTheFindDialogsMatching) {
         int description;
         std::vector<std::string> shown;
     } cases[] = {
-        {"ALPHA", 1, 1, {"alpha.zip", "mike.txt"}},  // the description of MIKE holds it too
-        {"ALPHA", 1, 0, {"alpha.zip"}},              // not with descriptions left out
+        {"ALPHA", 1, 1, {"ALPHA.ZIP", "MIKE.TXT"}},  // the description of MIKE holds it too
+        {"ALPHA", 1, 0, {"ALPHA.ZIP"}},              // not with descriptions left out
         {"alpha", 1, 0, {}},  // the title has "alpha", the file line "ALPHA"; titles left out
-        {"alpha", 0, 0, {"alpha.zip"}},
-        {"zip", 0, 1, {"zulu.zip", "alpha.zip", "bravo.zip"}},
+        {"alpha", 0, 0, {"ALPHA.ZIP"}},
+        {"zip", 0, 1, {"ZULU.ZIP", "ALPHA.ZIP", "BRAVO.ZIP"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + std::string(" case ") + std::to_string(c.matchCase));
@@ -188,7 +188,7 @@ TEST_F(EntryListTest, ANewFilterAbandonsTheRunUnderWay) {
     EXPECT_TRUE(list.filtering());
     while (!list.filterStep(1)) {
     }
-    EXPECT_EQ(files(), (std::vector<std::string>{"echo.exe"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"ECHO.EXE"}));
     // Emptying the text while a run goes shows every row at once.
     list.setFilter("mike");
     list.filterStep(1);
@@ -204,7 +204,7 @@ TEST_F(EntryListTest, TypingOnLooksOnlyAtTheShownRowsUnlessTheMatchingChanged) {
     filter("U");
     const std::vector<std::string> wide = files();
     filter("UL");
-    EXPECT_EQ(files(), (std::vector<std::string>{"zulu.zip"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"ZULU.ZIP"}));
     // Back to a shorter text: the whole catalog is looked at again.
     filter("U");
     EXPECT_EQ(files(), wide);
@@ -214,7 +214,7 @@ TEST_F(EntryListTest, TypingOnLooksOnlyAtTheShownRowsUnlessTheMatchingChanged) {
     EXPECT_EQ(files(), (std::vector<std::string>{}));
     find.Case = 0;
     filter("Echo.");
-    EXPECT_EQ(files(), (std::vector<std::string>{"echo.exe"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"ECHO.EXE"}));
 }
 
 TEST_F(EntryListTest, MovesWalkTheShownRowsWhileAFilterIsSet) {
@@ -264,28 +264,28 @@ TEST_F(EntryListTest, HeadersSortByTheCatalogsOrdersOrByValue) {
     key(EntryList::sortCommandFor(EntryColumn::File));
     EXPECT_TRUE(h.main.isChecked(kCmdSortFilename));
     EXPECT_EQ(list.sortColumn(), static_cast<int>(EntryColumn::File));
-    EXPECT_EQ(files(), (std::vector<std::string>{"alpha.zip", "bravo.zip", "echo.exe", "mike.txt",
-                                                 "zulu.zip"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"ALPHA.ZIP", "BRAVO.ZIP", "ECHO.EXE", "MIKE.TXT",
+                                                 "ZULU.ZIP"}));
     list.sortByValue(EntryColumn::Size);
     EXPECT_EQ(list.sortColumn(), static_cast<int>(EntryColumn::Size));
     // Equal sizes keep the catalog's order among them.
-    EXPECT_EQ(files(), (std::vector<std::string>{"alpha.zip", "echo.exe", "bravo.zip", "zulu.zip",
-                                                 "mike.txt"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"ALPHA.ZIP", "ECHO.EXE", "BRAVO.ZIP", "ZULU.ZIP",
+                                                 "MIKE.TXT"}));
     // The catalog itself stays in its order; the current entry's row follows it.
     EXPECT_TRUE(h.main.isChecked(kCmdSortFilename));
     h.cat().setCurrent(3);  // MIKE.TXT
     EXPECT_EQ(list.currentRow(), 4);
     list.sortByValue(EntryColumn::Size);
     EXPECT_TRUE(list.sortDescending());
-    EXPECT_EQ(files().front(), "mike.txt");
+    EXPECT_EQ(files().front(), "MIKE.TXT");
     list.sortByValue(EntryColumn::Title);  // letters of either case alike
-    EXPECT_EQ(files(), (std::vector<std::string>{"alpha.zip", "bravo.zip", "echo.exe", "mike.txt",
-                                                 "zulu.zip"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"ALPHA.ZIP", "BRAVO.ZIP", "ECHO.EXE", "MIKE.TXT",
+                                                 "ZULU.ZIP"}));
     // A filter keeps its rows across a value order, and they take it.
     h.cat().SearchSettings.Case = 0;
     filter(".zip");
     list.sortByValue(EntryColumn::Title);
-    EXPECT_EQ(files(), (std::vector<std::string>{"zulu.zip", "bravo.zip", "alpha.zip"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"ZULU.ZIP", "BRAVO.ZIP", "ALPHA.ZIP"}));
     // The catalog's order comes back for the header of one of its orders.
     list.showCatalogOrder();
     key(EntryList::sortCommandFor(EntryColumn::Date));
@@ -336,11 +336,11 @@ TEST_F(EntryListTest, TheListHearsOfReadsAndSortsAndFollowsTheCurrentEntry) {
     ASSERT_GE(observer.calls.size(), 3u);
     EXPECT_EQ(observer.calls.front(), "busy");
     EXPECT_FALSE(list.filtering());
-    EXPECT_EQ(files(), (std::vector<std::string>{"bravo.zip"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"BRAVO.ZIP"}));
     EXPECT_EQ(h.state().CurIndex, 1);
     h.cat().SearchSettings.Case = 0;
     filter("zip");
-    EXPECT_EQ(files(), (std::vector<std::string>{"alpha.zip", "bravo.zip", "zulu.zip"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"ALPHA.ZIP", "BRAVO.ZIP", "ZULU.ZIP"}));
     observer.calls.clear();
     h.cat().setCurrent(4);  // ZULU.ZIP, third shown
     EXPECT_EQ(observer.calls, (std::vector<std::string>{"row 2"}));
