@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "catfile/CatalogExport.h"
+#include "shell/text/CodePage.h"
 
 namespace shelvo {
 
@@ -232,21 +233,9 @@ std::string JsonPath(std::string_view path) {
             continue;
         }
         // A valid sequence (no overlong form, no surrogate, nothing above U+10FFFF) is kept.
-        const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
-                                   : c >= 0xE0 && c <= 0xEF ? 3
-                                   : c >= 0xF0 && c <= 0xF4 ? 4
-                                                            : 0;
-        char32_t cp = length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
-        bool valid = length != 0 && i + length <= path.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto cont = static_cast<unsigned char>(path[i + k]);
-            valid = (cont & 0xC0) == 0x80;
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        if (valid) {
-            valid = (length == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) ||
-                    (length == 4 && cp >= 0x10000 && cp <= 0x10FFFF) || length == 2;
-        }
+        char32_t cp = 0;
+        const std::size_t length = Utf8SequenceAt(path, i, &cp);
+        const bool valid = length != 0;
         if (valid && cp >= 0x80 && cp <= 0x9F) {
             out += "\\u00";
             out += hex[cp >> 4];

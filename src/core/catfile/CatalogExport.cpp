@@ -88,21 +88,9 @@ std::string VisibleText(std::string_view utf8) {
             ++i;
             continue;
         }
-        // The length and smallest code point of a sequence by its first byte.
-        const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
-                                   : c >= 0xE0 && c <= 0xEF ? 3
-                                   : c >= 0xF0 && c <= 0xF4 ? 4
-                                                            : 0;
-        char32_t cp = length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
-        bool valid = length != 0 && i + length <= utf8.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto cont = static_cast<unsigned char>(utf8[i + k]);
-            valid = (cont & 0xC0) == 0x80;
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        valid =
-            valid && cp >= kSmallest[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        char32_t cp = 0;
+        const std::size_t length = Utf8SequenceAt(utf8, i, &cp);
+        const bool valid = length != 0;
         if (!valid) {
             escape(c);
             ++i;

@@ -112,25 +112,9 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out, std::string& offendin
     out.clear();
     offending.clear();
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = lead < 0x80                   ? 1
-                             : lead >= 0xC2 && lead < 0xE0 ? 2
-                             : lead >= 0xE0 && lead < 0xF0 ? 3
-                             : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                           : 0;
-        char32_t cp = length == 1   ? lead
-                      : length == 2 ? lead & 0x1F
-                      : length == 3 ? lead & 0x0F
-                                    : lead & 0x07;
-        bool valid = length != 0 && i + length <= utf8.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and code points beyond Unicode are no characters.
-        valid = valid && !(length == 3 && cp < 0x800) && !(length == 4 && cp < 0x10000) &&
-                !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF;
+        char32_t cp = 0;
+        const std::size_t length = Utf8SequenceAt(utf8, i, &cp);
+        const bool valid = length != 0;
         unsigned char byte = 0;
         // The five undefined bytes stand for themselves when read; typed, they are no
         // character of the page.
@@ -145,15 +129,13 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out, std::string& offendin
     return true;
 }
 
-namespace {
-
-// Length of the UTF-8 sequence that starts at text[i], or 0 when none starts there (a stray
-// continuation byte, a truncated, overlong or surrogate sequence, or a code point past
-// U+10FFFF).
-std::size_t utf8SequenceAt(std::string_view text, std::size_t i) {
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i, char32_t* codePoint) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80) {
+        if (codePoint) *codePoint = lead;
+        return 1;
+    }
     std::size_t length = 0;
     char32_t cp = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -175,17 +157,16 @@ std::size_t utf8SequenceAt(std::string_view text, std::size_t i) {
     }
     const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    if (codePoint) *codePoint = cp;
     return length;
 }
-
-}  // namespace
 
 std::string FirstCharacters(std::string_view text, std::size_t count) {
     std::size_t end = 0;
     std::size_t cutAt = text.size();
     std::size_t characters = 0;
     while (end < text.size()) {
-        const std::size_t length = utf8SequenceAt(text, end);
+        const std::size_t length = Utf8SequenceAt(text, end);
         if (length == 0) return std::string(text.substr(0, count));  // not UTF-8: bytes
         if (characters == count && cutAt == text.size()) cutAt = end;
         ++characters;

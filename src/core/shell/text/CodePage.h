@@ -37,6 +37,10 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 bool Utf8ToCp1252(std::string_view utf8, std::string& out, std::string& offending);
 // A code point as UTF-8, appended to out.
 void AppendUtf8(std::string& out, char32_t cp);
+// Length of the UTF-8 sequence that starts at text[i] (1 for ASCII), its code point in
+// *codePoint when given; 0 when none starts there (a stray continuation byte, a truncated,
+// overlong or surrogate sequence, or a code point past U+10FFFF).
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i, char32_t* codePoint = nullptr);
 
 // The first count characters of text: code points when text is valid UTF-8 (as names from
 // the file system are), otherwise bytes, one character each in the 8-bit sets. A cut never
