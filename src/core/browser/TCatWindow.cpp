@@ -707,9 +707,7 @@ bool TCatWindow::savedAsShown() const {
     // Someone else's change of the file makes what is on disk no longer this save.
     FileStatus now;
     FileSystem& fs = owner_.fileSystem();
-    return fs.status(owner_.currentFile(), now) == 0 && now.kind == diskStatus_.kind &&
-           now.device == diskStatus_.device && now.inode == diskStatus_.inode &&
-           now.size == diskStatus_.size && now.modifiedNs == diskStatus_.modifiedNs;
+    return fs.status(owner_.currentFile(), now) == 0 && SameVersion(now, diskStatus_);
 }
 
 bool TCatWindow::BackupMadeFor(const std::string& target) const {
@@ -832,9 +830,7 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
 
     // The name is kept absolute: opening makes the catalog's directory current, after which
     // a relative name would point elsewhere, and Save or a recent-file entry would miss it.
-    const std::string name = fileName.empty() || fileName.front() == '/'
-                                 ? fileName
-                                 : AbsolutePath(fileName, fs.currentDirectory());
+    const std::string name = AbsolutePath(fileName, fs.currentDirectory());
     owner_.setCurrentFile(name);
     if (!append) {
         // Taken before the read: a change while it reads shows as a change at the next save.

@@ -80,18 +80,10 @@ private:
     std::string block_;
 };
 
-std::string absolute(FileSystem& fs, const std::string& path) {
-    if (path.empty() || path.front() == '/') return path;
-    return AbsolutePath(path, fs.currentDirectory());
-}
-
-// Whether the file at path is still the one status describes: the same file (device and
-// inode), the same size and the same time of its last change.
+// Whether the file at path is still the version status describes.
 bool unchangedOnDisk(FileSystem& fs, const std::string& path, const FileStatus& status) {
     FileStatus now;
-    if (fs.status(path, now) != 0) return false;
-    return now.kind == status.kind && now.device == status.device && now.inode == status.inode &&
-           now.size == status.size && now.modifiedNs == status.modifiedNs;
+    return fs.status(path, now) == 0 && SameVersion(now, status);
 }
 
 enum class BeforeWriting { Write, Declined, Refused };
@@ -99,9 +91,9 @@ enum class BeforeWriting { Write, Declined, Refused };
 // The checks of a save back to the current file, or over another existing one. They come
 // before the progress dialog: a question asked with "-- Writing --" and its Cancel button
 // already open reads as if the write had begun. target and current are absolute.
-BeforeWriting checkCurrentFile(WriterEnv& env, const std::string& target,
+BeforeWriting checkCurrentFile(WriterEnv& env, bool overCurrent, const std::string& target,
                                const std::string& current, const std::string& givenTarget) {
-    if (!isCurrentFile(env.fs, target, current)) {
+    if (!overCurrent) {
         // Another file that may not be written is not replaced either, as cp refuses it.
         if (env.fs.exists(target) && env.fs.writable(target) != 0) {
             env.messages.ReportMessage(kDosAccessDenied, givenTarget);
@@ -120,9 +112,8 @@ BeforeWriting checkCurrentFile(WriterEnv& env, const std::string& target,
     return BeforeWriting::Write;
 }
 
-bool writeThrough(Catalog& catalog, WriterEnv& env, ProgressDialog& progress,
+bool writeThrough(Catalog& catalog, WriterEnv& env, ProgressDialog& progress, bool overCurrent,
                   const std::string& target, const std::string& current) {
-    const bool overCurrent = isCurrentFile(env.fs, target, current);
     SafeSave file(env.fs, env.messages, env.retainBackups);
     file.keepExistingBackup(env.keepBackup);
     if (!file.PrepareSafeSave(target, extensionOf(env.currentFile), current)) return false;
@@ -158,9 +149,11 @@ bool writeThrough(Catalog& catalog, WriterEnv& env, ProgressDialog& progress,
 bool WriteCatalog(Catalog& catalog, WriterEnv& env, const std::string& givenTarget) {
     // Nothing below depends on the current directory: whatever changes it meanwhile, a
     // relative name keeps naming the file it named at the start.
-    const std::string target = absolute(env.fs, givenTarget);
-    const std::string current = absolute(env.fs, env.currentFile);
-    switch (checkCurrentFile(env, target, current, givenTarget)) {
+    const std::string cwd = env.fs.currentDirectory();
+    const std::string target = AbsolutePath(givenTarget, cwd);
+    const std::string current = AbsolutePath(env.currentFile, cwd);
+    const bool overCurrent = isCurrentFile(env.fs, target, current);
+    switch (checkCurrentFile(env, overCurrent, target, current, givenTarget)) {
         case BeforeWriting::Declined:
             return true;
         case BeforeWriting::Refused:
@@ -174,7 +167,7 @@ bool WriteCatalog(Catalog& catalog, WriterEnv& env, const std::string& givenTarg
     progress->setLine(ProgressLine::Middle, kCatalogWriting);
     bool ok = false;
     try {
-        ok = writeThrough(catalog, env, *progress, target, current);
+        ok = writeThrough(catalog, env, *progress, overCurrent, target, current);
     } catch (const std::bad_alloc&) {
         // The temporary file went with the save that could not finish.
         env.messages.ReportMessage(kMsgNoMemory, "");

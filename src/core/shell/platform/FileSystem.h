@@ -21,6 +21,14 @@ struct FileStatus {
     std::uint64_t inode = 0;
 };
 
+// Whether a and b describe the same version of one file: the same file (device and inode),
+// the same kind, size and time of the last change of its contents. A save that finds the file
+// on disk no longer the version it read knows that someone else changed it.
+inline bool SameVersion(const FileStatus& a, const FileStatus& b) {
+    return a.kind == b.kind && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modifiedNs == b.modifiedNs;
+}
+
 // The file operations the program uses, each giving an MS-DOS extended error code
 // (0 = success) so that a failure can be reported with the program's own texts. The one
 // code that is not from DOS is kMsgNotRegularFile (MessageCodes.h): a device, FIFO, socket
