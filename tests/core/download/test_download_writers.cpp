@@ -120,7 +120,7 @@ TEST_F(RequestTest, AnEntryWithScriptSyntaxIsLeftOutAndSaidSo) {
 
 // Every failure leaves the request file as it was (or absent when it was new) and every mark
 // as it was; the dialog stays open. The temporary file keeps the new records after a failure
-// inside the appending, except when the request file could not take the backup name.
+// inside the appending.
 TEST_F(RequestTest, FailuresLeaveTheRequestFileAndTheMarks) {
     enum class Temp { Gone, Kept };
     struct Case {
@@ -158,44 +158,39 @@ TEST_F(RequestTest, FailuresLeaveTheRequestFileAndTheMarks) {
          [](FaultFileSystem& fs) { fs.failNth(Op::Sync, 1, 31); },
          {"#31"},
          Temp::Gone},
-        {"new target not creatable",
+        {"the request file held by another writer",
+         true,
+         [](FaultFileSystem& fs) { fs.failNth(Op::Hold, 1, 32); },
+         {"#32"},
+         Temp::Kept},
+        {"new file not creatable",
          false,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Open, 1, 5); },
+         [](FaultFileSystem& fs) { fs.failNth(Op::CreateTemp, 2, 5); },
          {"#5"},
          Temp::Kept},
-        {"target cannot take the backup name",
+        {"new file beside the request file not creatable",
          true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Rename, 1, 5); },
-         {"#5"},
-         Temp::Gone},
-        {"target not creatable anew",
-         true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Open, 1, 5); },
+         [](FaultFileSystem& fs) { fs.failNth(Op::CreateTemp, 2, 5); },
          {"#5"},
          Temp::Kept},
-        {"backup not openable for copying",
+        {"previous file not openable for copying",
          true,
          [](FaultFileSystem& fs) { fs.failNth(Op::Open, 2, 32); },
          {"#32"},
          Temp::Kept},
-        {"backup unreadable while copying",
+        {"previous file unreadable while copying",
          true,
          [](FaultFileSystem& fs) { fs.failNth(Op::Read, 1, 30); },
          {"#30"},
          Temp::Kept},
-        {"target not openable for copying",
-         true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Open, 3, 32); },
-         {"#32"},
-         Temp::Kept},
-        {"target unwritable while copying",
+        {"new file unwritable while copying",
          true,
          [](FaultFileSystem& fs) { fs.failNth(Op::Write, 3, 29); },
          {"#29"},
          Temp::Kept},
         {"temporary file not openable for appending",
          true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Open, 4, 32); },
+         [](FaultFileSystem& fs) { fs.failNth(Op::Open, 3, 32); },
          {"#32"},
          Temp::Kept},
         {"temporary file unreadable while appending",
@@ -203,15 +198,25 @@ TEST_F(RequestTest, FailuresLeaveTheRequestFileAndTheMarks) {
          [](FaultFileSystem& fs) { fs.failNth(Op::Read, 2, 30); },
          {"#30"},
          Temp::Kept},
-        {"target unwritable in the second piece",
+        {"new file unwritable in the second piece",
          true,
          [](FaultFileSystem& fs) { fs.failNth(Op::Write, 5, 29); },
          {"#29"},
          Temp::Kept},
-        {"new target unwritable while appending",
+        {"new request file unwritable while appending",
          false,
          [](FaultFileSystem& fs) { fs.failNth(Op::Write, 3, 29); },
          {"#29"},
+         Temp::Kept},
+        {"new file cannot be flushed",
+         true,
+         [](FaultFileSystem& fs) { fs.failNth(Op::Sync, 2, 31); },
+         {"#31"},
+         Temp::Kept},
+        {"new file cannot take the request file's name",
+         true,
+         [](FaultFileSystem& fs) { fs.failNth(Op::Rename, 1, 5); },
+         {"#5"},
          Temp::Kept},
     };
     for (const Case& c : cases) {
@@ -249,20 +254,19 @@ TEST_F(RequestTest, FailuresLeaveTheRequestFileAndTheMarks) {
     }
 }
 
-// When the previous file cannot even be renamed back, it is left under the backup name,
-// whatever RetainBackups says: it is the only copy.
-TEST_F(RequestTest, APreviousFileThatCannotBeRestoredKeepsItsBackupName) {
+// The previous file never leaves its name while it is extended: a failure half way through
+// the copy (or a writer killed there) finds it whole, and no backup is left without backups
+// kept.
+TEST_F(RequestTest, AFailureWhileCopyingNeverMovesThePreviousFile) {
     f.settings.RetainBackups = 0;
     f.store.write("ibmnet.dow", kC);
     f.add("a.zip", "10");
     reopen();
-    f.fs.failNth(Op::Write, 2, 29);  // copying the previous records back
-    f.fs.failNth(Op::Rename, 2, 5);  // and renaming the backup back
+    f.fs.failNth(Op::Write, 2, 29);  // copying the previous records
     EXPECT_FALSE(s->Ok());
-    EXPECT_EQ(readFile(f.store.file("ibmnet.~ow")), kC);
-    EXPECT_FALSE(std::filesystem::exists(f.requestFile()));
-    ASSERT_EQ(f.host.boxes.size(), 2u);
-    EXPECT_NE(f.host.boxes[1].text.find("ibmnet.dow"), std::string::npos);
+    EXPECT_EQ(readFile(f.requestFile()), kC);
+    EXPECT_FALSE(std::filesystem::exists(f.store.file("ibmnet.~ow")));
+    ASSERT_EQ(f.host.boxes.size(), 1u);
     EXPECT_EQ(f.marks(), std::vector<int>{1});
 }
 

@@ -109,18 +109,11 @@ bool SafeSave::CommitSafeSave(SafeSaveMode mode) {
     return true;
 }
 
-int SafeSave::copyInto(const std::string& from, const std::string& to, std::string& failedPath) {
+int SafeSave::copyInto(const std::string& from, SafeReplacement& to, std::string& failedPath) {
     FileSystem::Handle in = FileSystem::kNoHandle;
-    FileSystem::Handle out = FileSystem::kNoHandle;
     int code = fs_.open(from, FileSystem::Mode::Read, in);
     if (code != 0) {
         failedPath = from;
-        return code;
-    }
-    code = fs_.open(to, FileSystem::Mode::Append, out);
-    if (code != 0) {
-        fs_.close(in);
-        failedPath = to;
         return code;
     }
     char piece[kAppendPiece];
@@ -132,81 +125,54 @@ int SafeSave::copyInto(const std::string& from, const std::string& to, std::stri
             break;
         }
         if (got > 0) {
-            code = fs_.write(out, piece, got);
+            code = to.write(piece, got);
             if (code != 0) {
-                failedPath = to;
+                failedPath = to.failedPath();
                 break;
             }
         }
         if (got < sizeof piece) break;
     }
-    // What was added must be on the disk before the caller lets go of the previous file.
-    if (code == 0) {
-        code = fs_.sync(out);
-        if (code != 0) failedPath = to;
-    }
-    const int closed = fs_.close(out);
-    if (code == 0 && closed != 0) {
-        code = closed;
-        failedPath = to;
-    }
     fs_.close(in);
     return code;
 }
 
-bool SafeSave::appendSteps(const std::string& target, bool& keepBackup) {
-    const std::string& backup = backupName_;
+// The request file is extended by a whole new file put in its place, as a catalog is
+// replaced: the previous text (in pieces of 99 bytes) and then the new text go into a second
+// temporary file beside it, which is synced and renamed over the request file, the previous
+// file becoming the backup as a second name of it. Until that rename the request file is not
+// touched, so a writer killed at any moment leaves it whole and the next one extends the
+// whole file. The file is held from before its previous text is read until the new one is
+// in place: a second writer extending it meanwhile would copy the same previous text, and
+// one of the two would write the other's records away; it is refused instead (32).
+bool SafeSave::appendSteps(const std::string& target) {
+    FileSystem::Handle held = FileSystem::kNoHandle;
+    if (int code = fs_.hold(target, held); code != 0) return fail(code, target);
     const bool isNew = !fs_.exists(target);
-    FileSystem::Handle h = FileSystem::kNoHandle;
-    if (isNew) {
-        if (int code = fs_.open(target, FileSystem::Mode::Write, h); code != 0) {
-            return fail(code, target);
-        }
-        fs_.close(h);
-    } else {
-        fs_.remove(backup);
-        if (int code = fs_.rename(target, backup); code != 0) {
-            fs_.remove(tempName_);
-            return fail(code, backup);
-        }
-        if (int code = fs_.open(target, FileSystem::Mode::Write, h); code != 0) {
-            fail(code, target);
-            if (int back = fs_.rename(backup, target); back != 0) keepBackup = true;
-            return false;
-        }
-        fs_.close(h);
-    }
-    // The target back as it was: the previous file under its name again, or no file at all.
-    auto restore = [&] {
-        fs_.remove(target);
-        if (isNew) return;
-        if (int back = fs_.rename(backup, target); back != 0) {
-            keepBackup = true;
-            messages_.ReportMessage(back, target);
-        }
-    };
-    std::string failedPath;
+    // An empty previous file is no backup.
+    std::int64_t previousSize = 0;
     if (!isNew) {
-        if (int code = copyInto(backup, target, failedPath); code != 0) {
-            fail(code, failedPath);
-            restore();
-            return false;
+        FileSystem::Handle h = FileSystem::kNoHandle;
+        if (fs_.open(target, FileSystem::Mode::Read, h) == 0) {
+            if (fs_.size(h, previousSize) != 0) previousSize = 1;
+            fs_.close(h);
         }
     }
-    if (int code = copyInto(tempName_, target, failedPath); code != 0) {
-        fail(code, failedPath);
-        restore();
-        return false;
+    SafeReplaceOptions options;
+    if (!isNew && previousSize != 0) options.backup = backupName_;
+    SafeReplacement whole(fs_, target, options);
+    std::string failedPath;
+    int code = whole.prepare();
+    if (code != 0) failedPath = whole.failedPath();
+    if (code == 0 && !isNew) code = copyInto(target, whole, failedPath);
+    if (code == 0) code = copyInto(tempName_, whole, failedPath);
+    if (code == 0) {
+        code = whole.commit();
+        if (code != 0) failedPath = whole.failedPath();
     }
-    fs_.syncDirectory(DirectoryPart(target).empty() ? "." : DirectoryPart(target));
-    // The target is complete now: an empty backup is no backup, but a backup that cannot be
-    // looked at or removed only stays behind; it is no reason to call the request unwritten.
-    if (!isNew && fs_.open(backup, FileSystem::Mode::Read, h) == 0) {
-        std::int64_t size = -1;
-        const int sized = fs_.size(h, size);
-        fs_.close(h);
-        if (sized == 0 && size == 0) fs_.remove(backup);
-    }
+    if (held != FileSystem::kNoHandle) fs_.close(held);
+    // On a failure the request file is as it was and the temporary file keeps the new text.
+    if (code != 0) return fail(code, failedPath);
     fs_.remove(tempName_);
     return true;
 }
@@ -222,9 +188,9 @@ bool SafeSave::commitAppend() {
     }
     // An unnamed temporary file has only now been given its name.
     tempName_ = temporary;
-    bool keepBackup = false;
-    const bool ok = appendSteps(target, keepBackup);
-    if (!retainBackups_ && !keepBackup) fs_.remove(backupName_);
+    const bool ok = appendSteps(target);
+    // A backup is made only by a complete extension; an older one goes when none are kept.
+    if (!retainBackups_) fs_.remove(backupName_);
     return ok;
 }
 

@@ -52,13 +52,12 @@ public:
     // nothing: the target is removed, its backup kept as asked. Without backups kept, any
     // file under the backup name is removed too.
     //
-    // Append: a missing target is created; an existing one is renamed to the backup name,
-    // created anew and refilled from the backup in pieces of 99 bytes; then the temporary
-    // file's text is added the same way. An empty backup is removed, and so is any backup
-    // when backups are not kept. On a failure the target is put back as it was (the backup
-    // renamed back, or a new target removed); the temporary file then keeps the new text,
-    // except when the target could not take the backup name. A backup that could not be
-    // renamed back holds the only copy of the previous file and is never removed.
+    // Append: the previous text (copied in pieces of 99 bytes) and then the temporary file's
+    // text go into a new file that replaces the target as above, the previous file becoming
+    // the backup (none for a missing or empty one); a missing target is created. The target
+    // is held meanwhile: another writer extending it is refused (32). On a failure the target
+    // is as it was, and the temporary file keeps the new text. Without backups kept, any file
+    // under the backup name is removed.
     bool CommitSafeSave(SafeSaveMode mode = SafeSaveMode::Replace);
     // Closes and removes the temporary file; the target and any backup stay as they were.
     void abandon();
@@ -73,10 +72,10 @@ private:
     bool isSameName(const std::string& a, const std::string& b);
     bool keepsSource();
     bool commitAppend();
-    bool appendSteps(const std::string& target, bool& keepBackup);
-    // Copies from into the end of to in pieces of 99 bytes until a piece is shorter; the
-    // code of the failing call and the name it concerns.
-    int copyInto(const std::string& from, const std::string& to, std::string& failedPath);
+    bool appendSteps(const std::string& target);
+    // Copies from into to in pieces of 99 bytes until a piece is shorter; the code of the
+    // failing call and the name it concerns.
+    int copyInto(const std::string& from, SafeReplacement& to, std::string& failedPath);
 
     FileSystem& fs_;
     MessageReporter& messages_;
