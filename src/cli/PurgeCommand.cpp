@@ -40,7 +40,7 @@ int RunPurge(CliContext& context) {
         if (const int code = held.hold(target); code != 0) {
             MessageReporter messages(context.host);
             messages.ReportMessage(code, target);
-            if (code == 32) {
+            if (code == 32) {  // a sharing violation: another holder
                 context.err << "shelvo-cli: another program is saving " << VisibleText(target)
                             << " right now; nothing was written\n";
             }
@@ -91,6 +91,14 @@ int RunPurge(CliContext& context) {
     // Without entries a catalog is no catalog: the writer removes the file. A loose --match
     // must not do that unasked.
     const bool removesFile = entries.count() > 0 && deleteCount == entries.count();
+    // Written to another file, nothing is left to write: removing that file (perhaps a catalog
+    // of its own) is not what -o asks for, --force or not.
+    if (removesFile && !o.output.empty()) {
+        context.err << "shelvo-cli: every entry of " << VisibleText(o.catalog)
+                    << " would be deleted, which leaves no catalog to write to "
+                    << VisibleText(o.output) << "; nothing was written\n";
+        return kCliFailed;
+    }
     if (removesFile && !o.force && !o.dryRun) {
         context.err << "shelvo-cli: every entry of " << VisibleText(o.catalog)
                     << " would be deleted, which removes the file " << VisibleText(target)

@@ -222,6 +222,21 @@ TEST_F(PurgeTest, DeletingEveryEntryRemovesTheFileOnlyWithForceAndSaysSo) {
     EXPECT_EQ(readFile(dir.file("arch.~at")), original);
 }
 
+// With -o there is nothing to write, and the file -o names (maybe a catalog of its own) stays.
+TEST_F(PurgeTest, DeletingEveryEntryIntoAnOutputFileWritesAndRemovesNothing) {
+    const std::string out = dir.write("other.cat", "another catalog");
+    for (const bool force : {false, true}) {
+        Purge p;
+        std::vector<std::string> args = {"purge", catalog,    "--match",    "Title", "-o",
+                                         out,     "--tapcis", "--settings", ini};
+        if (force) args.push_back("--force");
+        EXPECT_EQ(p.run(args), 1) << force;
+        EXPECT_NE(p.err.str().find("nothing was written"), std::string::npos) << p.err.str();
+        EXPECT_EQ(readFile(out), "another catalog");
+        EXPECT_EQ(readFile(catalog), original);
+    }
+}
+
 TEST_F(PurgeTest, AnOutputFileThatMayNotBeWrittenIsNotReplaced) {
     const std::string out = dir.write("locked.cat", "keep me");
     Purge p;

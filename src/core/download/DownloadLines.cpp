@@ -190,9 +190,9 @@ std::string RequestFileNameFor(FileSystem& fs, const std::string& catalogDir,
     BaseName(currentFile, base);
     // Without the configured directory the request could not be written at all; beside the
     // catalog is where a person who never configured one looks for it.
+    // A catalog named without a directory lies in the current one, and so does its request.
     if (catalogDir.empty() || !fs.isDirectory(catalogDir)) {
-        const std::size_t namePos = FileNamePart(currentFile);
-        if (namePos > 0) return nameInDir(fs, currentFile.substr(0, namePos), base + ".dow");
+        return nameInDir(fs, currentFile.substr(0, FileNamePart(currentFile)), base + ".dow");
     }
     return nameInDir(fs, catalogDir, base + ".dow");
 }

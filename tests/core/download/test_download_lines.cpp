@@ -157,6 +157,9 @@ TEST(FileNamesTest, RequestFileGoesBesideTheCatalogWhenTheCatalogDirectoryIsMiss
     store.write("IBMNET.DOW", "old");
     EXPECT_EQ(RequestFileNameFor(fs, configured.path() + "/missing", catalog),
               store.file("IBMNET.DOW"));
+    // A catalog named without a directory (from the command line) has its request beside it
+    // in the current directory, as one named with its directory has.
+    EXPECT_EQ(RequestFileNameFor(fs, configured.path() + "/missing", "ibmnet.cat"), "ibmnet.dow");
     // A file where the directory should be is no directory.
     configured.write("notadir", "x");
     EXPECT_EQ(RequestFileNameFor(fs, configured.file("notadir"), catalog),
