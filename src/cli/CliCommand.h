@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CliOptions.h"
@@ -51,6 +53,12 @@ const std::vector<CliOptionSpec>& CliOptionTable();
 // The operand checks most subcommands share: exactly one catalog.
 void TakeOneCatalog(CliOptions& options, const std::vector<std::string>& operands,
                     std::string& error);
+
+// The --format of a subcommand: the format of the name given, or of the first name (the
+// default) when none was; error names the formats the subcommand takes otherwise.
+void TakeFormat(CliOptions& options, const char* command,
+                std::initializer_list<std::pair<const char*, ExportFormat>> formats,
+                std::string& error);
 
 // The operands of info, export and search: catalogs and directories, at least one.
 void TakeCatalogs(CliOptions& options, const std::vector<std::string>& operands,

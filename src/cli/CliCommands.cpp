@@ -37,6 +37,21 @@ void TakeOneCatalog(CliOptions& options, const std::vector<std::string>& operand
     options.catalog = operands[0];
 }
 
+void TakeFormat(CliOptions& options, const char* command,
+                std::initializer_list<std::pair<const char*, ExportFormat>> formats,
+                std::string& error) {
+    const std::string given = options.formatName ? *options.formatName : formats.begin()->first;
+    std::string names;
+    for (const auto& [name, format] : formats) {
+        if (given == name) {
+            options.format = format;
+            return;
+        }
+        names += names.empty() ? name : std::string(" or ") + name;
+    }
+    error = "unknown format '" + given + "' for " + command + " (" + names + ")";
+}
+
 void TakeCatalogs(CliOptions& options, const std::vector<std::string>& operands,
                   std::string& error) {
     if (operands.empty()) {

@@ -103,12 +103,7 @@ void checkDupes(CliOptions& o, const std::vector<std::string>& operands, std::st
         return;
     }
     o.catalogs = operands;
-    o.format = ExportFormat::Text;
-    if (o.formatName && *o.formatName == "jsonl") {
-        o.format = ExportFormat::Jsonl;
-    } else if (o.formatName && *o.formatName != "text") {
-        error = "unknown format '" + *o.formatName + "' for dupes (text or jsonl)";
-    }
+    TakeFormat(o, "dupes", {{"text", ExportFormat::Text}, {"jsonl", ExportFormat::Jsonl}}, error);
 }
 
 }  // namespace

@@ -89,14 +89,8 @@ namespace {
 
 void checkExport(CliOptions& o, const std::vector<std::string>& operands, std::string& error) {
     TakeCatalogs(o, operands, error);
-    if (!error.empty() || !o.formatName) return;
-    if (*o.formatName == "jsonl") {
-        o.format = ExportFormat::Jsonl;
-    } else if (*o.formatName == "csv") {
-        o.format = ExportFormat::Csv;
-    } else {
-        error = "unknown format '" + *o.formatName + "' (jsonl or csv)";
-    }
+    if (!error.empty()) return;
+    TakeFormat(o, "export", {{"jsonl", ExportFormat::Jsonl}, {"csv", ExportFormat::Csv}}, error);
 }
 
 }  // namespace

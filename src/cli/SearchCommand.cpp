@@ -151,12 +151,8 @@ void checkSearch(CliOptions& o, const std::vector<std::string>& operands, std::s
         o.catalogs.assign(operands.begin() + 1, operands.end());
     }
     if (!error.empty()) return;
-    o.format = ExportFormat::Text;
-    if (o.formatName && *o.formatName == "jsonl") {
-        o.format = ExportFormat::Jsonl;
-    } else if (o.formatName && *o.formatName != "text") {
-        error = "unknown format '" + *o.formatName + "' for search (text or jsonl)";
-    } else if (o.count && o.filesWithMatches) {
+    TakeFormat(o, "search", {{"text", ExportFormat::Text}, {"jsonl", ExportFormat::Jsonl}}, error);
+    if (error.empty() && o.count && o.filesWithMatches) {
         error = "--count and --files-with-matches exclude each other";
     }
 }
