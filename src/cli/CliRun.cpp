@@ -64,7 +64,11 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
            std::ostream& err, Catalog& catalog) {
     const CliOptions o = ParseCliArgs(args);
     if (o.help) {
-        out << CliUsage();
+        out << (o.command.empty() ? CliUsage() : CliCommandUsage(o.command));
+        return kCliOk;
+    }
+    if (o.version) {
+        out << CliVersion();
         return kCliOk;
     }
     if (!o.error.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,7 +71,10 @@ TEST(CliArgsTest, UnusableCommandLines) {
         {"list", "a.cat"},
         {"info"},
         {"purge", "a.cat", "b.cat", "--delete", "1"},
-        {"search", "x", "a.cat", "--count", "-l"},
+        {"search", "x", "a.cat", "-x"},
+        {"search", "x", "a.cat", "-cx"},
+        {"purge", "a.cat", "-o"},
+        {"info", "a.cat", "-q"},
         {"info", "a.cat", "--format", "csv"},
         {"export", "a.cat", "--format", "xml"},
         {"export", "a.cat", "--format"},
@@ -83,6 +87,87 @@ TEST(CliArgsTest, UnusableCommandLines) {
         for (const auto& a : args) joined += a + " ";
         EXPECT_NE(ParseCliArgs(args).error, "") << joined;
     }
+}
+
+// Options as grep takes them: short ones written together, a value joined to its letter or
+// in the next word, the last of --case and -i counting, -l winning over -c and -q over both.
+TEST(CliArgsTest, ShortOptionsCombineAndTheLastCaseOptionCounts) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<bool> matchCase;
+        bool count, names, quiet, noMessages;
+    } cases[] = {
+        {{"search", "x", "a.cat", "-ic"}, false, true, false, false, false},
+        {{"search", "-cl", "x", "a.cat"}, std::nullopt, true, true, false, false},
+        {{"search", "x", "a.cat", "-qs"}, std::nullopt, false, false, true, true},
+        {{"search", "x", "a.cat", "--case", "-i"}, false, false, false, false, false},
+        {{"search", "x", "a.cat", "-i", "--case"}, true, false, false, false, false},
+        {{"search", "x", "a.cat", "--ignore-case", "--case", "--ignore-case"},
+         false,
+         false,
+         false,
+         false,
+         false},
+        {{"search", "x", "-", "-s", "-l", "-c"}, std::nullopt, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        const CliOptions o = ParseCliArgs(c.args);
+        const std::string shown = c.args.back();
+        EXPECT_EQ(o.error, "") << shown;
+        EXPECT_EQ(o.matchCase, c.matchCase) << shown;
+        EXPECT_EQ(o.count, c.count) << shown;
+        EXPECT_EQ(o.filesWithMatches, c.names) << shown;
+        EXPECT_EQ(o.quiet, c.quiet) << shown;
+        EXPECT_EQ(o.noMessages, c.noMessages) << shown;
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"purge", "a.cat", "--delete", "1", "-oOUT"},
+             {"purge", "a.cat", "--delete", "1", "-o", "OUT"},
+             {"purge", "a.cat", "--delete", "1", "--output=OUT"}}) {
+        const CliOptions o = ParseCliArgs(args);
+        EXPECT_EQ(o.error, "") << args.back();
+        EXPECT_EQ(o.output, "OUT") << args.back();
+    }
+    CliOptions o = ParseCliArgs({"purge", "a.cat", "--match", "x", "-io", "OUT"});
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.matchCase, std::optional<bool>(false));
+    EXPECT_EQ(o.output, "OUT");
+    EXPECT_EQ(ParseCliArgs({"search", "x", "a.cat", "-cy"}).error, "unknown option '-y' in '-cy'");
+    EXPECT_EQ(ParseCliArgs({"info", "a.cat", "-i"}).error,
+              "-i is an option of search, purge and request");
+}
+
+// "shelvo-cli COMMAND --help" tells that command's usage and the options it takes, not every
+// command's; --version names the program and its version.
+TEST(CliArgsTest, EachCommandHasItsOwnHelp) {
+    for (const CliCommandSpec* command : CliCommands()) {
+        for (const char* help : {"--help", "-h"}) {
+            std::ostringstream out, err;
+            CliHost host(err);
+            ASSERT_EQ(RunCli({command->name, help}, host, realFileSystem(), out, err), 0);
+            const std::string text = out.str();
+            EXPECT_EQ(text.rfind(std::string("Usage: shelvo-cli ") + command->name + " ", 0), 0u)
+                << text;
+            EXPECT_NE(text.find(command->summary), std::string::npos) << command->name;
+            for (const CliCommandSpec* other : CliCommands()) {
+                if (other == command) continue;
+                EXPECT_EQ(text.find(std::string("shelvo-cli ") + other->name + " "),
+                          std::string::npos)
+                    << command->name << " shows " << other->name;
+            }
+            for (const char* name : command->options) {
+                EXPECT_NE(text.find(name), std::string::npos) << command->name << " " << name;
+            }
+            EXPECT_EQ(err.str(), "");
+        }
+    }
+    std::ostringstream searchHelp, err;
+    CliHost host(err);
+    RunCli({"search", "--help"}, host, realFileSystem(), searchHelp, err);
+    EXPECT_EQ(searchHelp.str().find("--delete"), std::string::npos) << "purge's option";
+    std::ostringstream version;
+    EXPECT_EQ(RunCli({"--version"}, host, realFileSystem(), version, err), 0);
+    EXPECT_EQ(version.str().rfind("shelvo-cli 1.", 0), 0u) << version.str();
 }
 
 // The tables the parser and --help are built from agree with each other: a subcommand names
@@ -447,13 +532,40 @@ TEST_F(CliSearchTest, SeveralCatalogsInOrderAndAMissingOneIsReported) {
     EXPECT_EQ(lines[17], second + ":2: f3.zip  Title 3");
 }
 
+// -q prints nothing and a match is success even beside a catalog that cannot be read; -s
+// says nothing about that catalog but the status still tells; -l wins over -c.
+TEST_F(CliSearchTest, QuietAndNoMessagesAsGrepHasThem) {
+    const std::string gone = dir.file("gone.cat");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        bool printed;
+        bool said;
+    } cases[] = {
+        {{"viewer", catalog, gone, "-q"}, 0, false, true},
+        {{"nothing-like-it", catalog, gone, "-q"}, 2, false, true},
+        {{"nothing-like-it", catalog, "-q"}, 1, false, false},
+        {{"viewer", catalog, gone, "-s"}, 2, true, false},
+        {{"viewer", gone, "-qs"}, 2, false, false},
+        {{"viewer", catalog, "-qs"}, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto lines = search(c.args);
+        const std::string shown = c.args[0] + " " + c.args.back();
+        EXPECT_EQ(last().status, c.status) << shown;
+        EXPECT_EQ(!lines.empty(), c.printed) << shown;
+        EXPECT_EQ(!last().err.str().empty(), c.said) << shown << last().err.str();
+    }
+    EXPECT_EQ(search({"viewer", catalog, "-cl"}), std::vector<std::string>{catalog});
+    EXPECT_EQ(search({"viewer", catalog, "-lc"}), std::vector<std::string>{catalog});
+}
+
 TEST_F(CliSearchTest, UnusableSearchCommandLines) {
     const std::vector<std::vector<std::string>> cases = {
         {"search"},
         {"search", "text"},
         {"search", "", "a.cat"},
         {"search", "x", "a.cat", "--in", "body"},
-        {"search", "x", "a.cat", "--case", "--ignore-case"},
         {"search", "x", "a.cat", "--format", "csv"},
         {"export", "a.cat", "--in", "id"},
         {"info", "a.cat", "--case"},
