@@ -203,6 +203,35 @@ TEST(CliArgsTest, TheCommandAndOptionTablesAgree) {
     for (const auto& c : cases) EXPECT_EQ(ParseCliArgs(c.args).error, c.error) << c.error;
 }
 
+// The manual page is troff text: its only control character is the line end (a form feed
+// where "\\f" was meant showed "-c (B--countR)"), and it names every command and option the
+// parser takes, as troff writes them ("\\-\\-count").
+TEST(CliArgsTest, TheManualPageIsCleanAndNamesEveryCommandAndOption) {
+    const std::string page =
+        test::readFile(std::string(SHELVO_EXAMPLES) + "/../packaging/shelvo-cli.1");
+    ASSERT_FALSE(page.empty());
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        const auto c = static_cast<unsigned char>(page[i]);
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F))
+            << "byte " << static_cast<int>(c) << " at " << i;
+    }
+    auto troff = [](std::string name) {
+        std::string out;
+        for (char c : name) out += c == '-' ? std::string("\\-") : std::string(1, c);
+        return out;
+    };
+    for (const CliCommandSpec* command : CliCommands()) {
+        EXPECT_NE(page.find(std::string(".B ") + command->name), std::string::npos)
+            << command->name;
+    }
+    for (const CliOptionSpec& option : CliOptionTable()) {
+        EXPECT_NE(page.find(troff(option.name)), std::string::npos) << option.name;
+        if (option.shortName) {
+            EXPECT_NE(page.find(troff(option.shortName)), std::string::npos) << option.shortName;
+        }
+    }
+}
+
 // Runs shelvo-cli in the test and keeps what it printed.
 struct CliRun {
     std::ostringstream out, err;
@@ -275,6 +304,35 @@ TEST_F(CliTest, InfoOfTheExampleCatalog) {
                                  "Suspected corruption: no\n"
                                  "First date: 930101\nLast date: 930823\n");
     EXPECT_EQ(cli.err.str(), "");
+}
+
+// Dates are two-digit years: 28-Dec-99 is older than 13-Jan-00, in one catalog and in the
+// totals over several.
+TEST_F(CliTest, InfoOrdersDatesAcrossTheCentury) {
+    auto dated = [](const std::string& name, const std::string& date) {
+        std::string text = test::entryText("1,2", name, 1);
+        text.replace(text.find("05-Mar-93"), 9, date);
+        return text;
+    };
+    const std::string both =
+        dir.write("both.cat", "LIB 1\r\n!LONG!\r\n\r\n" + dated("A.ZIP", "13-Jan-00") +
+                                  dated("B.ZIP", "28-Dec-99") + dated("C.ZIP", "02-Feb-70") +
+                                  dated("D.ZIP", "31-Dec-69") + "LIB 1 !\b\r\n\r\n");
+    ASSERT_EQ(cli.run({"info", both}), 0) << cli.err.str();
+    EXPECT_NE(cli.out.str().find("First date: 700202\nLast date: 691231\n"), std::string::npos)
+        << cli.out.str();
+
+    const std::string newer =
+        dir.write("newer.cat", "LIB 1\r\n!LONG!\r\n\r\n" + dated("A.ZIP", "13-Jan-00") + "\r\n");
+    const std::string older =
+        dir.write("older.cat", "LIB 1\r\n!LONG!\r\n\r\n" + dated("B.ZIP", "28-Dec-99") + "\r\n");
+    CliRun total;
+    ASSERT_EQ(total.run({"info", newer, older}), 0) << total.err.str();
+    const std::string out = total.out.str();
+    EXPECT_NE(out.find("Total\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("First date: 991228\nLast date: 000113\n", out.find("Total\n")),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(CliTest, JsonExportOfTheExampleFieldByField) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/FileDates.h"
 #include "shell/text/CharCase.h"
 
 namespace shelvo {
@@ -69,21 +70,6 @@ bool sameFile(const Record& a, const Record& b) {
     return a.fileHash == b.fileHash && a.fileCheck == b.fileCheck;
 }
 
-int twoDigits(const char* p) {
-    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') return -1;
-    return (p[0] - '0') * 10 + (p[1] - '0');
-}
-
-// YYMMDD as a number that orders dates, 0 when the text is no such date.
-std::int32_t dateRank(const char* date) {
-    if (std::strlen(date) != 6) return 0;
-    const int yy = twoDigits(date);
-    const int mm = twoDigits(date + 2);
-    const int dd = twoDigits(date + 4);
-    if (yy < 0 || mm < 1 || mm > 12 || dd < 1 || dd > 31) return 0;
-    return ((yy >= 70 ? 1900 : 2000) + yy) * 10000 + mm * 100 + dd;
-}
-
 class Finder {
 public:
     Finder(std::span<Catalog* const> catalogs, const DuplicateRules& rules, DuplicateReport& report)
@@ -118,7 +104,7 @@ public:
                 records_.push_back({name.fnv, name.check(),
                                     static_cast<std::uint32_t>(file.fnv ^ (file.fnv >> 32)),
                                     file.check(), c, i, entry->SeqNo, entry->SessionNo,
-                                    dateRank(entry->FileDate)});
+                                    DateRank(entry->FileDate)});
             }
         }
         return !progress || progress(total, total);
