@@ -1,9 +1,12 @@
 #include "CliRun.h"
 
+#include <optional>
+
 #include "CliCatalogs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliOptions.h"
+#include "StreamInput.h"
 #include "catfile/CatalogExport.h"
 #include "shell/settings/Settings.h"
 #include "shell/text/Messages.h"
@@ -32,9 +35,19 @@ bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver
     const TSettings settings = ReadCliSettings(context);
 
     MessageReporter messages(context.host);
+    // A stream is read whole first and then read as a file of those bytes.
+    std::string streamed;
+    std::optional<StreamedFileSystem> stream;
+    if (IsStreamOperand(path)) {
+        if (const int err = ReadStream(path, streamed); err != 0) {
+            messages.ReportMessage(err, path);
+            return false;
+        }
+        stream.emplace(context.fs, path, streamed);
+    }
     ReaderEnv env{context.host,
                   messages,
-                  context.fs,
+                  stream ? static_cast<FileSystem&>(*stream) : context.fs,
                   CliCatalogIsTapcis(context, path, settings),
                   o.sectionDir.value_or(settings.SectionDir),
                   suspected,

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CatalogText.h"
@@ -616,6 +619,30 @@ TEST_F(CliSearchTest, QuietAndNoMessagesAsGrepHasThem) {
     }
     EXPECT_EQ(search({"viewer", catalog, "-cl"}), std::vector<std::string>{catalog});
     EXPECT_EQ(search({"viewer", catalog, "-lc"}), std::vector<std::string>{catalog});
+}
+
+// A pipe named on the command line (a FIFO, as a shell's <(...) gives) is read as the file it
+// carries, beside a file, on two threads.
+TEST_F(CliSearchTest, APipeIsReadAsTheCatalogItCarries) {
+    const std::string pipe = dir.file("pipe.cat");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string bytes = test::readFile(catalog);
+    std::thread writer([&] {
+        std::ofstream out(pipe, std::ios::binary);
+        out << bytes;
+    });
+    const auto lines = search({"viewer", pipe, catalog});
+    writer.join();
+    EXPECT_EQ(last().status, 0) << last().err.str();
+    EXPECT_EQ(last().err.str(), "");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         pipe + ":1: list90h.zip  LIST 9.0h text file viewer",
+                         pipe + ":4: cshow8.zip  CompuShow 8.30 image viewer",
+                         catalog + ":1: list90h.zip  LIST 9.0h text file viewer",
+                         catalog + ":4: cshow8.zip  CompuShow 8.30 image viewer",
+                     }));
+    EXPECT_NE(ParseCliArgs({"purge", "-", "--delete", "1"}).error, "")
+        << "standard input cannot be changed";
 }
 
 TEST_F(CliSearchTest, UnusableSearchCommandLines) {
