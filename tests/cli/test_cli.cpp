@@ -45,6 +45,30 @@ TEST(CliMessageTest, MessagesReadAsOneLineWithTheirNumber) {
     for (const Case& c : cases) EXPECT_EQ(FormatCliMessage(c.text, c.caption), c.line);
 }
 
+// Every message as "shelvo-cli: PATH: text": the file the message names goes in front and is
+// not said again; a message that names none takes the catalog being worked on.
+TEST(CliMessageTest, OneLineFormNamesThePathOnce) {
+    const struct {
+        std::string text;
+        std::string subject;
+        std::string line;
+    } cases[] = {
+        {"File or Path not found\r'x.cat'\r\rCanceling operation.", "x.cat",
+         "shelvo-cli: x.cat: #2 File or Path not found"},
+        {"Access denied\r'/sec/x.sec'", "x.cat", "shelvo-cli: /sec/x.sec: #2 Access denied"},
+        {"Not a regular file\rLeft as it is.\r'p\nq'", "",
+         "shelvo-cli: p\\x0aq: #2 Not a regular file / Left as it is."},
+        {"Short descriptions found.\rCannot load catalog file.", "x.cat",
+         "shelvo-cli: x.cat: #2 Short descriptions found. / Cannot load catalog file."},
+        {"Insufficient memory", "", "shelvo-cli: #2 Insufficient memory"},
+        {"'quoted' but not a line of its own", "x.cat",
+         "shelvo-cli: x.cat: #2 'quoted' but not a line of its own"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CliMessageLine(c.text, "-- Shelvo --  #2", c.subject), c.line) << c.text;
+    }
+}
+
 TEST(CliArgsTest, CommandsAndOptions) {
     CliOptions o = ParseCliArgs({"export", "--format", "csv", "a.cat", "--wincis",
                                  "--section-dir=/sec", "--settings", "s.ini"});
@@ -418,20 +442,22 @@ TEST_F(CliTest, CatalogTypeAndSectionDirectoryComeFromTheSettingsFile) {
 TEST_F(CliTest, FailuresGoToStandardErrorWithANonZeroStatus) {
     const std::string empty = dir.write("empty.cat", "");
     EXPECT_EQ(cli.run({"info", empty, "--tapcis"}), 1);
-    EXPECT_EQ(cli.err.str(),
-              empty + ": #697 No catalog entries found / File may not be a catalog file.\n");
+    EXPECT_EQ(cli.err.str(), "shelvo-cli: " + empty +
+                                 ": #697 No catalog entries found / File may not be a catalog "
+                                 "file.\n");
     EXPECT_EQ(cli.out.str(), "");
 
     CliRun missing;
     EXPECT_EQ(missing.run({"export", dir.file("gone.cat"), "--tapcis"}), 1);
-    EXPECT_EQ(missing.err.str(), dir.file("gone.cat") + ": #2 File or Path not found / '" +
-                                     dir.file("gone.cat") + "'\n");
+    EXPECT_EQ(missing.err.str(),
+              "shelvo-cli: " + dir.file("gone.cat") + ": #2 File or Path not found\n");
 
     CliRun shortCapture;
     const std::string shortCat = dir.copy(test::dataFile("short.cat"));
     EXPECT_EQ(shortCapture.run({"info", shortCat, "--tapcis"}), 1);
-    EXPECT_EQ(shortCapture.err.str(),
-              shortCat + ": #699 Short descriptions found. / Cannot load catalog file.\n");
+    EXPECT_EQ(shortCapture.err.str(), "shelvo-cli: " + shortCat +
+                                          ": #699 Short descriptions found. / Cannot load "
+                                          "catalog file.\n");
 
     CliRun usage;
     EXPECT_EQ(usage.run({"info"}), 2);
