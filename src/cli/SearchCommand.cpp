@@ -120,6 +120,7 @@ private:
 int searchAll(CliContext& context) {
     const CliOptions& o = context.options;
     const SearchSettings search = CliSearchSettings(context, o.searchText);
+    if (!SearchesSomeLine(context, search)) return kTrouble;
 
     const int reportedBefore = context.host.reported();
     bool trouble = false;

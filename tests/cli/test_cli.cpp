@@ -596,6 +596,15 @@ TEST_F(CliSearchTest, DefaultsComeFromTheSettingsFilesSearchSection) {
     EXPECT_EQ(search({"pkz204g", catalog, "--settings", ini}).size(), 1u);
     EXPECT_EQ(search({"utility", catalog, "--settings", ini}).size(), 0u);
     EXPECT_EQ(search({"utility", catalog, "--settings", ini, "--in", "title"}).size(), 1u);
+
+    // Every line turned off: nothing could match, and search says so rather than finding
+    // nothing; --in still chooses.
+    const std::string none =
+        dir.write("none.ini", "[Search]\nID=0\nFile=0\nTitle=0\nKeys=0\nDescription=0\n");
+    EXPECT_EQ(search({"PKZIP", catalog, "--settings", none}).size(), 0u);
+    EXPECT_EQ(last().status, 2);
+    EXPECT_NE(last().err.str().find("turns every line off"), std::string::npos) << last().err.str();
+    EXPECT_EQ(search({"PKZIP", catalog, "--settings", none, "--in", "keys"}).size(), 1u);
 }
 
 TEST_F(CliSearchTest, JsonLinesAreTheExportRecordsWithTheirCatalog) {

@@ -260,6 +260,12 @@ TEST(CliArchive, OutputShowsControlsVisiblyAndJsonLinesStayUtf8) {
         EXPECT_EQ(records[0].substr(0, path.size()), path);
         EXPECT_NE(records[0].find("\"title\":\"Ti\\btle 1\""), std::string::npos) << records[0];
     }
+    // CSV's catalog column is shown as text output shows the path.
+    Cli csv({"export", dir.path(), "--format", "csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err.str();
+    const std::string row = lines(csv.out.str()).at(1);
+    EXPECT_EQ(row.substr(0, shown.size() + 3), "\"" + shown + "\",") << row;
+    EXPECT_EQ(csv.out.str().find('\x1b'), std::string::npos);
 }
 
 // Several catalogs are read on both cores; what is printed is exactly what reading them one

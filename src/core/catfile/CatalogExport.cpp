@@ -72,6 +72,8 @@ std::string VisibleText(std::string_view utf8) {
         if (c < 0x80) {
             if (c < 0x20 || c == 0x7F) {
                 escape(c);
+            } else if (c == '\\') {
+                out += "\\\\";  // else "\\x41" written by a person and an escaped byte look alike
             } else {
                 out += static_cast<char>(c);
             }

@@ -12,7 +12,8 @@ namespace shelvo {
 
 // UTF-8 text made safe for a terminal: control characters (C0, DEL and C1, which can drive
 // a terminal or forge output lines) and bytes that are not valid UTF-8 become "\x" and two
-// hexadecimal digits; everything else stays as it is.
+// hexadecimal digits, and a backslash itself becomes "\\", so every "\x" shown is an
+// escape; everything else stays as it is.
 std::string VisibleText(std::string_view utf8);
 
 // A JSON string literal (quotes included) of the bytes, as UTF-8 with every control
