@@ -42,8 +42,10 @@ unsigned blankDamage(unsigned char* bytes, std::size_t length) {
 // bytes and count as cleaning while walking: every byte of a piece is walked, and the only
 // look-ahead ("!SHORT!") cannot match a damaged byte either way. This loop sees every byte
 // of the file, so clean blocks, nearly all of them, are only read, many bytes at a time;
-// where the processor has AVX2, twice as many at a time.
-#if defined(__x86_64__) && defined(__has_attribute)
+// where the processor has AVX2, twice as many at a time. Not under ThreadSanitizer: the
+// resolver that chooses the version runs while the program is loaded, before the sanitizer's
+// run time is up, and its instrumented code crashes there.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__SANITIZE_THREAD__)
 #if __has_attribute(target_clones)
 __attribute__((target_clones("avx2", "default")))
 #endif
