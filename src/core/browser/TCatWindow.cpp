@@ -566,7 +566,9 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
                        " marked for deletion in " + std::to_string(report.groups.size()) +
                        (report.groups.size() == 1 ? " group" : " groups") + " of " + what +
                        " entries.";
-    if (already > 0) text += " " + std::to_string(already) + " more were marked already.";
+    if (already > 0)
+        text += " " + std::to_string(already) + (already == 1 ? " more was" : " more were") +
+                " marked already.";
     host.messageBox(text, caption, MsgButtons::Ok, MsgIcon::Information);
 }
 
