@@ -515,7 +515,7 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
         if (!dialog) return;
         dialog->setLine(ProgressLine::Top, "");
         dialog->setLine(ProgressLine::Middle,
-                        rules.sameFile ? "Duplicates for Deletion" : "Superseded for Deletion");
+                        rules.sameFile ? kDuplicatesSearching : kSupersededSearching);
         dialog->setLine(ProgressLine::Bottom, "");
         // The finder parses entries in place, as the sort does: nothing may paint or close
         // the catalog meanwhile.
