@@ -69,7 +69,7 @@ void printOrder(CliContext& context, const std::vector<std::string>& paths,
         for (std::size_t r = 0; r < report.captures.size(); ++r) {
             const CaptureRank& c = report.captures[r];
             context.out << (r == 0 ? "" : ",") << "{\"catalog\":" << JsonPath(paths[c.catalog])
-                        << ",\"forum\":" << JsonString(origins[c.catalog].forum) << ",\"latest\":\""
+                        << ",\"forum\":" << JsonPath(origins[c.catalog].forum) << ",\"latest\":\""
                         << isoDate(c.latestDate) << "\"}";
         }
         context.out << "]}\n";

@@ -148,9 +148,10 @@ private slots:
     // too wide at both ends.
     void everyMiddleLineFitsItsLabel_data() {
         QTest::addColumn<QString>("text");
+        int row = 0;
         for (const char* text : {kCatalogReading, kCatalogWriting, kDuplicatesSearching,
                                  kSupersededSearching, kSectionsNone})
-            QTest::newRow(text) << QString(text);
+            QTest::addRow("%d %s", row++, text) << QString(text);
     }
     void everyMiddleLineFitsItsLabel() {
         QFETCH(QString, text);
