@@ -7,6 +7,7 @@
 #include "CatalogText.h"
 #include "FaultFileSystem.h"
 #include "TempDir.h"
+#include "archive/ArchiveChoices.h"
 #include "archive/ArchiveResults.h"
 #include "archive/ArchiveSearch.h"
 #include "archive/ArchiveSettings.h"
@@ -221,6 +222,63 @@ TEST(ArchiveSettings, FoldersDefaultToTheCatalogDirectoryAndAreKept) {
     // Fewer folders later: the ones no longer chosen are gone.
     ASSERT_TRUE(WriteArchiveSettings(profile, {{"/b b"}, true}));
     EXPECT_EQ(ReadArchiveSettings(profile, "").folders, std::vector<std::string>{"/b b"});
+}
+
+}  // namespace
+}  // namespace shelvo
+
+namespace shelvo {
+namespace {
+
+TEST(ArchiveChoices, TheWindowsChoicesMakeTheQueryOrSayWhyNot) {
+    ArchiveSettings archive{{"/arc"}, true};
+    TSettings settings;
+    settings.TapCIS = 0;
+    settings.SectionDir = "/sections";
+    const struct {
+        const char* typed;
+        bool smartCase;
+        bool matchCase;
+        bool anyLine;
+        bool searches;
+        int caseFlag;
+        const char* reason;
+    } cases[] = {
+        {"pkzip", true, true, true, true, 0, ""},
+        {"PKzip", true, false, true, true, 1, ""},
+        {"pkzip", false, true, true, true, 1, ""},
+        {"PKZIP", false, false, true, true, 0, ""},
+        {"caf\xc3\xa9", true, false, true, true, 0, ""},  // café
+        {"CAF\xc3\x89", true, false, true, true, 1, ""},  // CAFÉ
+        {"", true, false, true, false, 0, ""},
+        {"zip", true, false, false, false, 0, "Choose at least one line to search."},
+        {"\xc4\x80", true, false, true, false, 0,
+         "\"\xc4\x80\" does not occur in catalogs (Windows-1252 lacks it)"},  // Ā
+    };
+    for (const auto& c : cases) {
+        ArchiveChoices choices;
+        choices.typed = c.typed;
+        choices.smartCase = c.smartCase;
+        choices.matchCase = c.matchCase;
+        if (!c.anyLine) choices.ID = choices.File = choices.Title = choices.Keys = 0;
+        if (!c.anyLine) choices.Description = 0;
+        ArchiveQuery query;
+        std::string reason;
+        EXPECT_EQ(MakeArchiveQuery(choices, archive, settings, query, reason), c.searches)
+            << c.typed;
+        EXPECT_EQ(reason, c.reason) << c.typed;
+        if (!c.searches) continue;
+        EXPECT_EQ(query.settings.Case, c.caseFlag) << c.typed;
+        EXPECT_EQ(query.folders, archive.folders);
+        EXPECT_FALSE(query.defaultTapcis);
+        EXPECT_EQ(query.sectionDir, "/sections");
+    }
+    EXPECT_EQ(ArchiveProgressLine(ArchiveRunState::Reading, 12, 500, 34, 0),
+              "Searching: 12 of 500 catalogs read, 34 hits");
+    EXPECT_EQ(ArchiveProgressLine(ArchiveRunState::Done, 1, 1, 1, 1),
+              "1 catalog read, 1 hit, 1 catalog not readable");
+    EXPECT_EQ(ArchiveProgressLine(ArchiveRunState::Stopped, 3, 9, 0, 2),
+              "Stopped: 3 of 9 catalogs read, 0 hits, 2 catalogs not readable");
 }
 
 }  // namespace
