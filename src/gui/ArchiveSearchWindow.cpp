@@ -162,7 +162,7 @@ void ArchiveSearchWindow::buildControls() {
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     table_->horizontalHeader()->setStretchLastSection(true);
     const int ch = fontMetrics().averageCharWidth();
-    const int widths[] = {22, 14, 14, 11, 9};
+    const int widths[] = {22, 16, 14, 13, 10};
     for (int c = 0; c < 5; ++c) table_->setColumnWidth(c, widths[c] * ch);
     // Return and a double-click activate a row.
     connect(table_, &QTableView::activated, this,
