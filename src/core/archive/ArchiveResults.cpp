@@ -50,7 +50,6 @@ char* ArchiveResults::store(std::size_t bytes) {
 }
 
 void ArchiveResults::add(const std::vector<ArchiveHit>& hits) {
-    rows_.reserve(rows_.size() + hits.size());
     for (const ArchiveHit& hit : hits) {
         const std::string* fields[5] = {&hit.library, &hit.file, &hit.date, &hit.size, &hit.title};
         Packed packed{hit.catalog, hit.seq, nullptr, {}};
