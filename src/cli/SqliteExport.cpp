@@ -49,6 +49,11 @@ CREATE TABLE entries (
     description TEXT,
     UNIQUE (catalog, seq)
 );
+)sql";
+
+// Made once the entries are in: one sort each instead of an index kept in order through
+// every insert.
+const char* const kSqliteIndexes = R"sql(
 CREATE INDEX entries_file_name ON entries(file_name);
 CREATE INDEX entries_file_date ON entries(file_date);
 )sql";
@@ -134,6 +139,7 @@ public:
 
     // Fills the full-text index and commits the one transaction.
     bool finish(bool fts, std::string& error) {
+        if (!exec(kSqliteIndexes, error)) return false;
         if (fts && !exec("INSERT INTO entries_fts(entries_fts) VALUES('rebuild');", error)) {
             return false;
         }

@@ -17,6 +17,7 @@ int ExportSqlite(CliContext& context, const std::vector<std::string>& paths, boo
 
 // The schema, as the README and the man page document it.
 extern const char* const kSqliteSchema;
+extern const char* const kSqliteIndexes;
 extern const char* const kSqliteFtsSchema;
 
 }  // namespace shelvo

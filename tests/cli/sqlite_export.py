@@ -110,7 +110,7 @@ with tempfile.TemporaryDirectory() as work:
     total = 30 * 2000
     target = os.path.join(work, "kept.db")
     outcomes = set()
-    for delay in (0.0, 0.05, 0.2, 0.5, 1.0, 30.0):
+    for delay in (0.0, 0.05, 0.2, 0.5, 1.0, None):  # None: left to finish
         with open(target, "wb") as f:
             f.write(b"precious")
         process = subprocess.Popen([cli, "export", big, "--format", "sqlite", "-o", target],
