@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTimer>
 
+#include "ArchiveSearchWindow.h"
 #include "CatalogView.h"
 #include "EntryListPane.h"
 #include "QtText.h"
@@ -121,6 +122,9 @@ MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    // Its search ends before the main window's parts it reaches go.
+    delete archiveWindow_;
+    archiveWindow_ = nullptr;
     // The entry list listens to core's catalog window: it goes before it.
     delete listPane_;
     listPane_ = nullptr;
@@ -168,6 +172,13 @@ void MainWindow::buildMenu() {
     QMenu* search = setUpMenu(bar->addMenu(QStringLiteral("&Search")), "menuSearch");
     addItem(search, "&Find...", kCmdFind, "actionFind");
     addItem(search, "S&earch again\tF3", kCmdSearchAgain, "actionSearchAgain");
+    search->addSeparator();
+    // A window of its own over the catalogs in the chosen folders, not a command of the
+    // catalog loaded: never grayed.
+    QAction* archive = search->addAction(QStringLiteral("Search &Archive..."));
+    archive->setObjectName(QStringLiteral("actionSearchArchive"));
+    archive->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(archive, &QAction::triggered, this, [this] { showArchiveSearch(); });
 
     QMenu* mark = setUpMenu(bar->addMenu(QStringLiteral("&Mark")), "menuMark");
     addItem(mark, "&Download\tIns", kCmdMarkDownload, "actionMarkDownload")->setCheckable(true);
@@ -246,6 +257,29 @@ void MainWindow::dispatch(int command) {
     core_->dispatch(command);
 }
 
+// ---- Search Archive ------------------------------------------------------------------------
+
+ArchiveSearchWindow* MainWindow::showArchiveSearch() {
+    if (!archiveWindow_) {
+        archiveWindow_ = new ArchiveSearchWindow(
+            core_->settings(),
+            [this](const std::string& path, std::int32_t seq) {
+                const bool shown = core_->ShowArchiveEntry(path, seq);
+                if (shown) {
+                    raise();
+                    activateWindow();
+                }
+                return shown;
+            },
+            this);
+    }
+    archiveWindow_->show();
+    archiveWindow_->raise();
+    archiveWindow_->activateWindow();
+    archiveWindow_->focusSearchBox();
+    return archiveWindow_;
+}
+
 // ---- Entry list -----------------------------------------------------------------------------
 
 bool MainWindow::entryListShown() const { return listPane_ && !listPane_->isHidden(); }
@@ -319,6 +353,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->setAccepted(core_->CanClose());
     if (event->isAccepted()) saveEntryListLayout();
+    // The program ends with its main window: the Search Archive window must not keep it up.
+    if (event->isAccepted() && archiveWindow_) archiveWindow_->close();
 }
 
 // ---- View ---------------------------------------------------------------------------------

@@ -19,6 +19,7 @@ class QSplitter;
 
 namespace shelvo {
 
+class ArchiveSearchWindow;
 class CatalogView;
 class EntryListPane;
 class TActBar;
@@ -52,6 +53,9 @@ public:
     std::vector<QAction*> recentActions() const { return recent_; }
     // Runs a command as the menu would; the grayed state is checked by core.
     void dispatch(int command);
+    // Search, Search Archive: shows its window (made at the first call) with the focus in its
+    // search box.
+    ArchiveSearchWindow* showArchiveSearch();
 
     // View
     void setTitle(const std::string& text) override;
@@ -118,6 +122,7 @@ private:
     // Items whose text changed while a progress dialog was open, shown at the next pump.
     std::set<std::pair<int, int>> heldStatus_;
     WindowPlacement normal_;
+    ArchiveSearchWindow* archiveWindow_ = nullptr;
 };
 
 }  // namespace shelvo

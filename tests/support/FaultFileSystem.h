@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -107,7 +108,8 @@ private:
     const Fault* next(Op op);
 
     FileSystem& inner_;
-    std::array<int, kOpCount> counts_{};
+    // Atomic: a search reads catalogs on two threads through one file system.
+    std::array<std::atomic<int>, kOpCount> counts_{};
     std::vector<Fault> faults_;
 };
 

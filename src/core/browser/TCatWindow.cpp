@@ -788,7 +788,7 @@ void TCatWindow::readEnded() {
     notify([](CatWindowListener& l) { l.entriesReset(); });
 }
 
-void TCatWindow::OpenCatalog(const std::string& fileName) {
+void TCatWindow::OpenCatalog(const std::string& fileName, std::optional<bool> tapcis) {
     FileSystem& fs = owner_.fileSystem();
     MessageReporter& reporter = owner_.reporter();
     View& view = owner_.view();
@@ -806,6 +806,7 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
     std::int32_t oldIndex = State.CurIndex;
     if (!append) {
         if (!CanClose()) return;
+        owner_.setLoadedType(tapcis);
         Cat.emptyAll();
         State.Reading = 1;
         notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
