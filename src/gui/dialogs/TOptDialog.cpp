@@ -60,6 +60,9 @@ TOptDialog::TOptDialog(QWidget* parent, TSettings& record, OptDialogActions& act
     catalogDir_ = edit(kCtlCatalogDir, 58, 49, 70, kDirLength, "catalogDirEdit");
     label(QStringLiteral("*.SEC :"), 10, 64, 48);
     sectionDir_ = edit(kCtlSectionDir, 58, 62, 70, kDirLength, "sectionDirEdit");
+    // Empty is a valid choice for both: each catalog's own directory.
+    catalogDir_->setPlaceholderText(tr("beside the catalog"));
+    sectionDir_->setPlaceholderText(tr("beside the catalog"));
     label(tr("Char/Sec:"), 8, 99, 36);
     charPerSec_ = edit(3732, 44, 97, 28, kRateLength, "charPerSecEdit");
     label(tr("$/Hr:"), 8, 111, 36);

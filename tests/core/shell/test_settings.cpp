@@ -100,8 +100,8 @@ TEST_F(SettingsTest, WithoutAFileEverythingHasItsDefault) {
 
     EXPECT_EQ(s.Record.TapCIS, 1);
     EXPECT_EQ(s.Record.WinCIS, 0);
-    EXPECT_EQ(s.Record.CatalogDir, "/home/tester/tapcis/store");
-    EXPECT_EQ(s.Record.SectionDir, "/home/tester/tapcis");
+    EXPECT_EQ(s.Record.CatalogDir, "") << "beside each catalog";
+    EXPECT_EQ(s.Record.SectionDir, "") << "no /home/tester/tapcis here: beside each catalog";
     EXPECT_EQ(s.Record.RetainBackups, 1);
     EXPECT_EQ(s.Version, "1.3B");
     ASSERT_EQ(view_.placed.size(), 1u);

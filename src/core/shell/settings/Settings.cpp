@@ -207,9 +207,13 @@ WindowPlacement FitPlacement(const WindowPlacement& placement, const ScreenArea&
     return p;
 }
 
-std::string DefaultCatalogDir() { return homeDir() + "/tapcis/store"; }
+std::string DefaultCatalogDir() { return {}; }
 
-std::string DefaultSectionDir() { return homeDir() + "/tapcis"; }
+std::string DefaultSectionDir(FileSystem& fs) {
+    const std::string home = homeDir();
+    const std::string tapcis = home + "/tapcis";
+    return !home.empty() && fs.isDirectory(tapcis) ? tapcis : std::string();
+}
 
 Settings::Settings(FileSystem& fs) : fs_(&fs) {}
 
@@ -226,11 +230,9 @@ void Settings::ReadStartupSettings(Host& host) {
     const ProfileFile file = profile();
     // Whatever version the file names, this program is the one running.
     Version = kProgramVersion;
-    if (StartingUp) firstStart_ = !file.exists();
-    const std::string catalogDefault =
-        proposedCatalogDir_.empty() ? DefaultCatalogDir() : proposedCatalogDir_;
-    Record.CatalogDir = file.readString(kStartup, "CatPath", catalogDefault, kPathBuffer);
-    Record.SectionDir = file.readString(kStartup, "SectionPath", DefaultSectionDir(), kPathBuffer);
+    Record.CatalogDir = file.readString(kStartup, "CatPath", DefaultCatalogDir(), kPathBuffer);
+    Record.SectionDir = file.readString(
+        kStartup, "SectionPath", DefaultSectionDir(fs_ ? *fs_ : realFileSystem()), kPathBuffer);
 
     host.pumpMessages();
     Record.RetainBackups = to16(file.readInt(kOptions, "RetainBakFiles", 1));
@@ -242,19 +244,8 @@ void Settings::ReadStartupSettings(Host& host) {
     reportTrouble(host, file, StartingUp);
 }
 
-void Settings::ProposeCatalogDir(Host& host, const std::string& dir) {
-    if (!firstStart_ || !proposedCatalogDir_.empty() || dir.empty()) return;
-    const ProfileFile file = profile();
-    // Someone chose a catalog directory meanwhile (Configure, or another copy of the program).
-    if (!file.readString(kStartup, "CatPath", "", kPathBuffer).empty()) return;
-    reportTrouble(host, file, false);
-    proposedCatalogDir_ = dir;
-    Record.CatalogDir = dir;
-}
-
 void Settings::WriteStartupSettings(Host& host) {
     host.pumpMessages();
-    proposalWritten_ = true;
     ProfileFile file = profile();
     file.writeStrings(
         kStartup,
@@ -295,11 +286,6 @@ void Settings::WriteWindowSettings(Host& host, const View& view) {
     // without syncing the disk two dozen times while the program closes.
     host.pumpMessages();
     ProfileFile file = profile();
-    if (!proposedCatalogDir_.empty() && !proposalWritten_ &&
-        file.readString(kStartup, "CatPath", "", kPathBuffer).empty()) {
-        file.writeStrings(kStartup, {{"Version", Version}, {"CatPath", proposedCatalogDir_}});
-        proposalWritten_ = true;
-    }
     const WindowPlacement p = view.normalPlacement();
     file.writeString(kPosition, "Window",
                      std::to_string(p.left) + " " + std::to_string(p.top) + " " +
