@@ -84,13 +84,12 @@ TOptDialog::TOptDialog(QWidget* parent, TSettings& record, OptDialogActions& act
     QPushButton* help = button(tr("Help"), 136, "helpButton");
     connect(ok, &QPushButton::clicked, this, &TOptDialog::okPressed);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    // Help leaves the keyboard with the dialog: a click does not move the focus to the
-    // button, and Enter afterwards is OK, not another Help.
+    // The help takes the keyboard until it is closed; back in the dialog, Enter is OK, not
+    // another Help: a click does not move the focus to the button.
     help->setAutoDefault(false);
     help->setFocusPolicy(Qt::TabFocus);
     connect(help, &QPushButton::clicked, this, [this, help, ok] {
         actions_.Help();
-        activateWindow();
         if (!focusWidget() || focusWidget() == help) ok->setFocus();
     });
 

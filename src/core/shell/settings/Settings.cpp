@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <tuple>
 #include <utility>
@@ -119,7 +120,60 @@ void Settings::reportTrouble(Host& host, const ProfileFile& file, bool startup) 
     }
 }
 
-namespace {}  // namespace
+namespace {
+
+// Relative luminance of an sRGB colour, as the accessibility guidelines define it.
+double luminance(Rgb c) {
+    auto channel = [](unsigned v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c & 0xFFu) + 0.7152 * channel((c >> 8) & 0xFFu) +
+           0.0722 * channel((c >> 16) & 0xFFu);
+}
+
+Rgb mix(Rgb from, Rgb to, int step, int steps) {
+    auto part = [&](int shift) {
+        const int a = static_cast<int>((from >> shift) & 0xFFu);
+        const int b = static_cast<int>((to >> shift) & 0xFFu);
+        return static_cast<unsigned>(a + (b - a) * step / steps);
+    };
+    return MakeRgb(part(0), part(8), part(16));
+}
+
+}  // namespace
+
+double ContrastRatio(Rgb a, Rgb b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgb ReadableOn(Rgb color, Rgb background) {
+    constexpr double kReadable = 4.5;
+    constexpr int kSteps = 16;
+    const Rgb toward = luminance(background) < 0.18 ? MakeRgb(255, 255, 255) : MakeRgb(0, 0, 0);
+    for (int step = 0; step < kSteps; ++step) {
+        const Rgb candidate = mix(color, toward, step, kSteps);
+        if (ContrastRatio(candidate, background) >= kReadable) return candidate;
+    }
+    return toward;
+}
+
+bool FollowsPalette(int index) {
+    switch (index) {
+        case kColorWorkspace:
+        case kColorIDLine:
+        case kColorFileLine:
+        case kColorTitleLine:
+        case kColorKeysLine:
+        case kColorDescriptionLine:
+        case kColorMarkPrint:
+            return true;
+        default:
+            return false;
+    }
+}
 
 const char* ColorKey(int index) {
     return (index >= 0 && index < kColorCount) ? kColorKeys[index] : "";
@@ -139,7 +193,8 @@ Rgb DefaultColor(int index, const View& view) {
         case kColorTitleLine:
         case kColorKeysLine:
         case kColorMarkPrint:
-            return kBlue;
+            // Blue as ever on a light window; on a dark one, a blue light enough to read.
+            return ReadableOn(kBlue, view.systemWindowColor());
         case kColorIDHighLight:
         case kColorFileHighLight:
         case kColorTitleHighLight:
@@ -296,9 +351,9 @@ void Settings::WriteWindowSettings(Host& host, const View& view) {
     colors.emplace_back(kColorKeys[kColorWorkspace], kWorkspaceValue);
     for (int i = kColorWorkspace + 1; i < kColorCount; ++i) {
         const Rgb color = Colors[static_cast<std::size_t>(i)];
-        // Left empty, the description follows the system's text colour at the next start.
-        const bool followsSystem =
-            i == kColorDescriptionLine && color == view.systemWindowTextColor();
+        // Left empty, a colour that follows the palette does so again at the next start,
+        // whatever palette the desktop has then.
+        const bool followsSystem = FollowsPalette(i) && color == DefaultColor(i, view);
         colors.emplace_back(kColorKeys[i], followsSystem ? "" : colorText(color));
     }
     file.writeStrings(kColors, colors);

@@ -62,8 +62,17 @@ constexpr Rgb MakeRgb(unsigned red, unsigned green, unsigned blue) {
 // The key of a colour in the "Colors" section.
 const char* ColorKey(int index);
 // The colour a missing or invalid value gives; the workspace and the description text
-// follow the system's window colours.
+// follow the system's window colours, and the blue of the ID, file, title and keyword lines
+// and of the print mark is made light enough to read on a dark window.
 Rgb DefaultColor(int index, const View& view);
+// Whether a key's default depends on the desktop's palette; such a key equal to its default
+// is written empty, so that it keeps following the palette.
+bool FollowsPalette(int index);
+// The contrast ratio of two colours (1 to 21), as the accessibility guidelines define it.
+double ContrastRatio(Rgb a, Rgb b);
+// color itself when it reads well on background (a ratio of 4.5 or more); otherwise color
+// moved toward white (on a dark background) or black until it does.
+Rgb ReadableOn(Rgb color, Rgb background);
 // Three tokens (split at blanks, tabs and commas), each all decimal digits and below 256:
 // red, green, blue. Tokens after the third are ignored.
 bool ParseColor(std::string_view text, Rgb& out);
