@@ -67,8 +67,12 @@ void placeBeside(QWidget* help, const QWidget* dialog) {
     if (room < kNarrowest) return;
     const int width = std::min(help->width(), room);
     const int x = rightRoom >= leftRoom ? d.right() + kGap : d.left() - kGap - width;
-    const int height = std::min(help->height(), area.height() - kGap);
-    const int y = std::clamp(d.top(), area.top() + kGap, area.bottom() + 1 - height);
+    // The dialog's own title bar tells how much frame lies above a window's inside; the
+    // help's title bar must stay on the screen, or it can be neither moved nor read.
+    const int titleBar = std::max(dialog->geometry().top() - d.top(), 0);
+    const int height = std::min(help->height(), area.height() - kGap - titleBar);
+    const int y = std::clamp(d.top() + titleBar, area.top() + titleBar,
+                             std::max(area.top() + titleBar, area.bottom() + 1 - height));
     help->setGeometry(x, y, width, height);
 }
 

@@ -574,7 +574,10 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
                        " marked for deletion in " + std::to_string(report.groups.size()) +
                        (report.groups.size() == 1 ? " group" : " groups") + " of " + what +
                        " entries.";
-    if (already > 0) text += " " + std::to_string(already) + " more were marked already.";
+    // Appended piece by piece: " " + std::to_string(...) makes GCC 12 warn (-Wrestrict) about
+    // an overlap its own inlined insert cannot have.
+    if (already > 0)
+        text.append(" ").append(std::to_string(already)).append(" more were marked already.");
     host.messageBox(text, caption, MsgButtons::Ok, MsgIcon::Information);
 }
 

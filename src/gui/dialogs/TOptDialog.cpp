@@ -98,6 +98,9 @@ TOptDialog::TOptDialog(QWidget* parent, TSettings& record, OptDialogActions& act
     wincis_->setChecked(record_.TapCIS != 1);
     catalogDir_->setText(fromFileName(record_.CatalogDir));
     sectionDir_->setText(fromFileName(record_.SectionDir));
+    // A long path shows its beginning, as a person reads it, not its last characters.
+    catalogDir_->setCursorPosition(0);
+    sectionDir_->setCursorPosition(0);
     charPerSec_->setText(fromProgramText(record_.CharPerSec));
     costPerHour_->setText(fromProgramText(record_.CostPerHour));
     retain_->setChecked(record_.RetainBackups != 0);
