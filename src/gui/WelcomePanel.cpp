@@ -1,5 +1,6 @@
 #include "WelcomePanel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,6 +13,8 @@ namespace shelvo {
 WelcomePanel::WelcomePanel(std::function<void(int)> commandSink, QWidget* parent)
     : QWidget(parent), commandSink_(std::move(commandSink)) {
     setObjectName(QStringLiteral("welcomePanel"));
+    // The desktop's own font, not the fixed one of the entry view it lies over.
+    setFont(QApplication::font());
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     auto* layout = new QVBoxLayout(this);
