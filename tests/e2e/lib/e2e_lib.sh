@@ -87,8 +87,15 @@ start_window_manager() {
     done
     fail "the window manager $SHELVO_E2E_WM did not start: $(cat "$work/wm.log")"
 }
-# The window that has the keyboard, by its title.
-active_title() { xdotool getactivewindow getwindowname 2>/dev/null; }
+# The window that has the keyboard, by its title: the window manager's active window, or
+# without one the X input focus.
+active_title() {
+    if [ -n "${SHELVO_E2E_WM:-}" ]; then
+        xdotool getactivewindow getwindowname 2>/dev/null
+    else
+        xdotool getwindowfocus getwindowname 2>/dev/null
+    fi
+}
 
 # Starts Xvfb and the program on the catalog; sets wid to the main window once it is visible.
 # Returns 1 when the program ended before a window appeared.
