@@ -523,7 +523,7 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
         if (!dialog) return;
         dialog->setLine(ProgressLine::Top, "");
         dialog->setLine(ProgressLine::Middle,
-                        rules.sameFile ? "Duplicates for Deletion" : "Superseded for Deletion");
+                        rules.sameFile ? kDuplicatesSearching : kSupersededSearching);
         dialog->setLine(ProgressLine::Bottom, "");
         // The finder parses entries in place, as the sort does: nothing may paint or close
         // the catalog meanwhile.
@@ -576,8 +576,12 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
                        " entries.";
     // Appended piece by piece: " " + std::to_string(...) makes GCC 12 warn (-Wrestrict) about
     // an overlap its own inlined insert cannot have.
-    if (already > 0)
-        text.append(" ").append(std::to_string(already)).append(" more were marked already.");
+    if (already > 0) {
+        text.append(" ")
+            .append(std::to_string(already))
+            .append(already == 1 ? " more was" : " more were")
+            .append(" marked already.");
+    }
     host.messageBox(text, caption, MsgButtons::Ok, MsgIcon::Information);
 }
 
