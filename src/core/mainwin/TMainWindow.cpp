@@ -225,9 +225,6 @@ void TMainWindow::AddRecentFile() {
     for (std::size_t k = place; k > 0; --k) RecentFiles[k] = RecentFiles[k - 1];
     RecentFiles[0] = file;
     buildRecentMenu();
-    // Called after every catalog opened or saved: the first one of a first start names the
-    // catalog directory.
-    settings_.ProposeCatalogDir(host_, DirectoryPart(file));
 }
 
 bool TMainWindow::ShowArchiveEntry(const std::string& path, std::int32_t seq) {
