@@ -35,6 +35,12 @@ constexpr int kMsgChangedOnDisk = 741;
 constexpr int kMsgNameTooLong = 743;
 // A chain of symbolic links that never ends; with its name.
 constexpr int kMsgLinkLoop = 745;
+// The backup name is taken by the backup of another file (x.cat and x.Cat share x.~at):
+// replacing it would destroy that file's only backup; with the backup's name.
+constexpr int kMsgOtherBackup = 747;
+// A file of one's own whose group one is not in: the replacement cannot be given that group;
+// with its name.
+constexpr int kMsgOtherGroup = 749;
 
 // LastAnswer after a report.
 constexpr int kAnswerCancel = 2;  // OK acknowledged, or Cancel in a Yes/No/Cancel box
