@@ -2,7 +2,8 @@
 // over paths that take links, ".." and backup names two catalogs share; after each round the
 // files are checked against what the writers said they did.
 //
-//   torture_save --cli PATH [--rounds N] [--seconds S] [--dir DIR] [--full-disk] [--seed N]
+//   torture_save --cli PATH [--rounds N] [--seconds S] [--dir DIR] [--full-disk]
+//                [--no-appender] [--seed N]
 //
 // Writers of a round: window saves made through the core as the window makes them (one or two
 // saves, the second keeping the first backup, answering #741 Yes or No), `purge --match`,
@@ -21,6 +22,11 @@
 //    deletes exactly its entry, the other catalog's purge never replaces that backup, and no
 //    temporary file is left.
 // --full-disk runs every other round on a small tmpfs filled almost to the brim (as root).
+// --no-appender leaves out the outside program that appends in place. Such a program may open
+// the catalog before a save renames the new file over it and write after: its capture then
+// lands in the replaced file, which is the backup until the next save replaces that. It is a
+// known race of a program that takes no lock; the brief run in ctest leaves it out so that it
+// fails only on what the writers themselves do.
 // Exit status 0 when no round found anything, 1 otherwise.
 #include <fcntl.h>
 #include <signal.h>
@@ -251,7 +257,8 @@ struct Totals {
 const char* const kPaths[] = {"archive/forum.cat", "home/cats/../forum.cat", "home/link.cat",
                               "./archive//forum.cat"};
 
-void round(int r, const std::string& base, const std::string& cli, bool fullDisk, Totals& t) {
+void round(int r, const std::string& base, const std::string& cli, bool fullDisk, bool appender,
+           Totals& t) {
     const std::string dir = base + "/round" + std::to_string(r);
     fs::remove_all(dir);
     fs::create_directories(dir + "/archive/cats");
@@ -313,7 +320,7 @@ void round(int r, const std::string& base, const std::string& cli, bool fullDisk
             case Kind::Append:
             case Kind::Replace:
                 // Two outside programs write each other's changes away: they take no lock.
-                if (outside++ > 0) continue;
+                if ((wr.kind == Kind::Append && !appender) || outside++ > 0) continue;
                 for (int i = 0; i < 2; ++i)
                     wr.names.push_back("C" + std::to_string(nextAdded++) + ".ZIP");
                 break;
@@ -352,6 +359,7 @@ void round(int r, const std::string& base, const std::string& cli, bool fullDisk
                                    pick(2) ? "archive/forum.dow" : "home/cats/../forum.dow"});
                 break;
             case Kind::Other:
+                wr.path = "archive/forum.Cat";
                 wr.pid = spawnCli(cli, dir,
                                   {"purge", "archive/forum.Cat", "--match", wr.names[0], "--in",
                                    "file", "--tapcis", "--settings", ini});
@@ -554,6 +562,7 @@ int main(int argc, char** argv) {
     int rounds = 20;
     long seconds = 0;
     bool fullDisk = false;
+    bool appender = true;
     unsigned seed = std::random_device{}();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -568,11 +577,13 @@ int main(int argc, char** argv) {
             base = value();
         else if (a == "--full-disk")
             fullDisk = true;
+        else if (a == "--no-appender")
+            appender = false;
         else if (a == "--seed")
             seed = static_cast<unsigned>(std::atol(value().c_str()));
         else {
             std::cerr << "usage: torture_save --cli PATH [--rounds N] [--seconds S] [--dir DIR] "
-                         "[--full-disk] [--seed N]\n";
+                         "[--full-disk] [--no-appender] [--seed N]\n";
             return 2;
         }
     }
@@ -613,7 +624,7 @@ int main(int argc, char** argv) {
             ++t.fullDiskRounds;
         }
         const std::size_t findingsBefore = t.findings.size();
-        round(r, onSmall ? small : made, cli, onSmall, t);
+        round(r, onSmall ? small : made, cli, onSmall, appender, t);
         // A round that found something is kept to be looked at (the small disk's go with it).
         if (t.findings.size() == findingsBefore || onSmall)
             fs::remove_all((onSmall ? small : made) + "/round" + std::to_string(r));
