@@ -41,6 +41,9 @@ constexpr int kMsgOtherBackup = 747;
 // A file of one's own whose group one is not in: the replacement cannot be given that group;
 // with its name.
 constexpr int kMsgOtherGroup = 749;
+// A kept entry without a "Lib:" field of its own took its library from an entry deleted
+// before it, and the catalog's format has no line that gives it back; with the entry.
+constexpr int kMsgLibraryNotKept = 771;
 
 // LastAnswer after a report.
 constexpr int kAnswerCancel = 2;  // OK acknowledged, or Cancel in a Yes/No/Cancel box
