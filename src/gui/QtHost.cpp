@@ -43,6 +43,7 @@ QMessageBox::StandardButtons qtButtons(MsgButtons buttons) {
         case MsgButtons::Ok:
             return QMessageBox::Ok;
         case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo:
             return QMessageBox::Yes | QMessageBox::No;
         case MsgButtons::YesNoCancel:
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -116,6 +117,7 @@ int QtHost::messageBox(const std::string& text, const std::string& caption, MsgB
     box.setTextFormat(Qt::PlainText);
     if (buttons == MsgButtons::YesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
     keepTitleWhole(box);
+    if (buttons == MsgButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
     const int pressed = box.exec();
     // The keyboard goes back to the main window, also when the box came up while no window
     // of the program was active (after a progress window, say).

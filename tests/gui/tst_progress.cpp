@@ -229,6 +229,24 @@ private slots:
         QVERIFY(needed > QFontMetrics(bold).horizontalAdvance("-- Shelvo --    #689"));
     }
 
+    // Enter answers with the default button: Yes for an ordinary question, No where Yes
+    // writes someone else's file away.
+    void enterAnswersWithTheDefaultButton_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Yes/No") << int(MsgButtons::YesNo) << kIdYes;
+        QTest::newRow("Yes/No, No by default") << int(MsgButtons::YesNoDefaultNo) << kIdNo;
+    }
+    void enterAnswersWithTheDefaultButton() {
+        QFETCH(int, buttons);
+        QFETCH(int, expected);
+        onNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        const int got =
+            host->messageBox("File changed on disk since it was read\r'x.cat'",
+                             "-- Shelvo --  #741", MsgButtons(buttons), MsgIcon::Question);
+        QCOMPARE(got, expected);
+    }
+
     void missingHelpBookOpensNothing() {
         host->setHelpBook("/nonexistent/shelvo-help.html");
         QVERIFY(!host->openHelp(266));

@@ -94,6 +94,10 @@ public:
                  std::string& path) override;
     void finishTemp(Handle h) override { inner_.finishTemp(h); }
     int hold(const std::string& path, Handle& out) override;
+    std::string backupOwner(const std::string& path) override { return inner_.backupOwner(path); }
+    void markBackup(const std::string& path, const std::string& owner) override {
+        inner_.markBackup(path, owner);
+    }
 
 private:
     struct Fault {
