@@ -105,6 +105,8 @@ private:
     TActBar* actionBar_ = nullptr;
     CatalogView* catalogView_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    // The divider's place as last set or read: a splitter whose list is hidden forgets it.
+    QList<int> listSizes_;
     EntryListPane* listPane_ = nullptr;
     QAction* listAction_ = nullptr;
     QMenu* fileMenu_ = nullptr;

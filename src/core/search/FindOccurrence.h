@@ -28,6 +28,10 @@ public:
     std::size_t find(const char* line) const;
     // The length of the search string: the length of every occurrence.
     std::size_t length() const { return pattern_.size(); }
+    // What a byte of the text is compared as, and the search string so converted: a scan of
+    // its own (the entry list's) matches exactly as find() does by comparing through these.
+    unsigned char fold(unsigned char byte) const { return fold_[byte]; }
+    const std::string& converted() const { return pattern_; }
 
     static constexpr std::size_t npos = std::string_view::npos;
 
