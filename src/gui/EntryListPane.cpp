@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -136,6 +137,12 @@ EntryListPane::EntryListPane(TCatWindow& window, std::function<void(int)> dispat
     table_->installEventFilter(this);
     table_->viewport()->installEventFilter(this);
     layout->addWidget(table_, 1);
+    // The count under the rows as well: the status bar's last box is cut off in a narrow
+    // window, the pane's own line is not.
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("entryCount"));
+    count_->hide();
+    layout->addWidget(count_);
 
     filterTimer_.setSingleShot(true);
     filterTimer_.setInterval(0);
@@ -233,7 +240,10 @@ void EntryListPane::showFirstRow() {
 
 void EntryListPane::rowsWereReset() {
     updateSortIndicator();
-    emit shownTextChanged(shownText());
+    const QString shown = shownText();
+    count_->setText(shown);
+    count_->setVisible(!shown.isEmpty());
+    emit shownTextChanged(shown);
     if (list_->filtering()) {
         if (!filterTimer_.isActive()) filterTimer_.start();
     } else if (returnPending_) {

@@ -12,6 +12,7 @@ class QLineEdit;
 class QTableView;
 class QToolButton;
 class QKeyEvent;
+class QLabel;
 class QModelIndex;
 
 namespace shelvo {
@@ -34,6 +35,8 @@ public:
     QLineEdit* filterBox() const { return filter_; }
     // The list's Match Case toggle beside the filter box (off: smart case).
     QToolButton* caseButton() const { return case_; }
+    // "n of m shown" under the rows while a filter is set.
+    QLabel* countLabel() const { return count_; }
     QTableView* table() const { return table_; }
     EntryList& list() { return *list_; }
     EntryListModel* model() const { return model_; }
@@ -83,6 +86,7 @@ private:
     EntryListModel* model_ = nullptr;
     QLineEdit* filter_ = nullptr;
     QToolButton* case_ = nullptr;
+    QLabel* count_ = nullptr;
     QTableView* table_ = nullptr;
     QTimer filterTimer_;
     bool syncing_ = false;

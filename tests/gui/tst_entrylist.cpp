@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTableView>
@@ -257,6 +258,9 @@ private slots:
         toggle->click();
         QTRY_COMPARE(model()->rowCount(), 0);
         QCOMPARE(window->StatusBar->itemText(3, 1), QString("0 of 12 shown"));
+        // The pane shows the count too, whole, whatever the status bar has room for.
+        QVERIFY(pane()->countLabel()->isVisible());
+        QCOMPARE(pane()->countLabel()->text(), QString("0 of 12 shown"));
         toggle->click();
         QTRY_COMPARE(model()->rowCount(), 1);
     }
