@@ -35,6 +35,9 @@ constexpr int kMsgChangedOnDisk = 741;
 constexpr int kMsgNameTooLong = 743;
 // A chain of symbolic links that never ends; with its name.
 constexpr int kMsgLinkLoop = 745;
+// A kept entry without a "Lib:" field of its own took its library from an entry deleted
+// before it, and the catalog's format has no line that gives it back; with the entry.
+constexpr int kMsgLibraryNotKept = 771;
 
 // LastAnswer after a report.
 constexpr int kAnswerCancel = 2;  // OK acknowledged, or Cancel in a Yes/No/Cancel box

@@ -71,6 +71,8 @@ constexpr NumberedText kTexts[] = {
     {742, "Replace it anyway?"},
     {743, "File name too long\r'%s'"},
     {745, "Too many symbolic links (a loop?)\r'%s'"},
+    {771,
+     "Entry would change library\rIt takes its library from a deleted entry; keep that one.\r'%s'"},
 
     // The MSL download script. Each part ends in a "FINIS" text that is never written.
     {1000, "E A TAPCIS script to automate downloads"},
