@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "CatalogView.h"
@@ -107,6 +108,21 @@ int main(int argc, char** argv) {
         }
     };
     typeAll({"p", "pk", "pkz", "pkzi", "pkz", "xqzjvw", "PKZ", "ZIP"}, "");
+    // The scan alone, in one go on this thread: wall time and the processor time it got (on a
+    // loaded machine the two differ by what other processes took).
+    for (const char* text : {"xqzjvw", "pkzip"}) {
+        timespec cpu0{};
+        timespec cpu1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+        start = Clock::now();
+        pane->list().setFilter(text);
+        pane->list().filterStep(0);
+        const double wall = msSince(start);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+        const double cpu = (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
+        std::printf("scan of every entry for \"%s\" in one go: %.1f ms, processor %.1f ms\n", text,
+                    wall, cpu);
+    }
     box->clear();
     QCoreApplication::processEvents();
     // A header sort by Size, and typing in that order.

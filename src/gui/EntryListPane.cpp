@@ -383,23 +383,30 @@ bool EntryListPane::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Ctrl+Shift+Home and Ctrl+Shift+End select from the current row to the first or last one (the
-// table itself only moves with Ctrl held, selecting nothing).
+// Home and End go to the first and last row (the table would go to the first and last column,
+// of no use where whole rows are selected), with Ctrl as without; with Shift they select from
+// the current row to there (the table itself selects nothing with Ctrl held).
 bool EntryListPane::extendToEnd(const QKeyEvent* key) {
     const Qt::KeyboardModifiers mods =
         key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods != (Qt::ShiftModifier | Qt::ControlModifier)) return false;
+    if (mods & Qt::AltModifier) return false;
     if (key->key() != Qt::Key_Home && key->key() != Qt::Key_End) return false;
     const int rows = model_->rowCount();
     if (rows == 0) return true;
     QItemSelectionModel* selection = table_->selectionModel();
     const int from = selection->currentIndex().isValid() ? selection->currentIndex().row() : 0;
     const int to = key->key() == Qt::Key_End ? rows - 1 : 0;
-    const QModelIndex target = model_->index(to, 0);
-    selection->select(
-        QItemSelection(model_->index(std::min(from, to), 0), model_->index(std::max(from, to), 0)),
-        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    selection->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    const int column = std::max(0, selection->currentIndex().column());
+    const QModelIndex target = model_->index(to, column);
+    if (mods & Qt::ShiftModifier) {
+        selection->select(QItemSelection(model_->index(std::min(from, to), 0),
+                                         model_->index(std::max(from, to), 0)),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    } else {
+        selection->setCurrentIndex(target,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     table_->scrollTo(target);
     return true;
 }

@@ -93,11 +93,11 @@ apid=""
 [ "$status" -eq 0 ] || fail "shelvo exited with status $status"
 grep -q -E "Sanitizer|runtime error" "$artifacts/shelvo.log" && fail "shelvo reported a fault"
 
-saved="$(SHELVO_INI="$SHELVO_INI" "$cli" export "$catalog" --tapcis --section-dir "$work" --format csv)" ||
+saved="$(SHELVO_INI="$SHELVO_INI" "$cli" export "$catalog" --tapcis --section-dir "$work")" ||
     fail "the saved catalog could not be read"
-rows=$(($(printf '%s\n' "$saved" | wc -l) - 1))
+rows=$(printf '%s\n' "$saved" | grep -c '"seq"')
 echo "saved entries: $rows"
 [ "$rows" -eq 1 ] || fail "the saved catalog holds $rows entries instead of the one left unmarked"
-printf '%s\n' "$saved" | grep -q 'F1\.ZIP' || fail "the entry left unmarked is not the one saved"
+printf '%s\n' "$saved" | grep -q '70001,1' || fail "the entry left unmarked is not the one saved"
 echo "$e2e_name: passed, screenshots in $artifacts"
 exit 0

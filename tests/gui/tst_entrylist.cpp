@@ -195,6 +195,12 @@ private slots:
         QTest::keyClick(pane()->table(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(current(), 5);
         QCOMPARE(selectedRows(), (QList<int>{2, 3, 4, 5}));
+        // Shift alone too; without it, Home and End go to the first and last row.
+        QTest::keyClick(pane()->table(), Qt::Key_Home);
+        QCOMPARE(current(), 0);
+        QCOMPARE(selectedRows(), (QList<int>{0}));
+        QTest::keyClick(pane()->table(), Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(selectedRows(), (QList<int>{0, 1, 2, 3, 4, 5}));
         // A move from the entry view selects its row alone again.
         window->dispatch(kCmdFirstEntry);
         QCOMPARE(selectedRows(), (QList<int>{0}));

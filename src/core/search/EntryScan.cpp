@@ -1,5 +1,6 @@
 #include "search/EntryScan.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -14,8 +15,8 @@ namespace shelvo {
 
 namespace {
 
-// Above this many raw bytes for one folded byte the vector compares cost more than the table.
-constexpr int kMostVectorBytes = 8;
+// Above this many raw bytes for one folded byte the table is used instead of vector compares.
+constexpr int kMostVectorBytes = 4;
 
 }  // namespace
 
@@ -34,8 +35,18 @@ EntryScan::EntryScan(std::string_view text, bool matchCase, const SearchSettings
     const auto tail = static_cast<unsigned char>(pattern.back());
     for (int b = 0; b < 256; ++b) {
         const unsigned char folded = finder_.fold(static_cast<unsigned char>(b));
-        if (folded == head) first_[firstCount_++] = static_cast<unsigned char>(b);
-        if (folded == tail) last_[lastCount_++] = static_cast<unsigned char>(b);
+        if (folded == head) {
+            if (b < 0x80)
+                first_[firstCount_++] = static_cast<unsigned char>(b);
+            else
+                firstHigh_ = true;
+        }
+        if (folded == tail) {
+            if (b < 0x80)
+                last_[lastCount_++] = static_cast<unsigned char>(b);
+            else
+                lastHigh_ = true;
+        }
     }
 }
 
@@ -100,7 +111,7 @@ bool EntryScan::matches(const TCatObject& entry) const {
     const auto* p = reinterpret_cast<const unsigned char*>(pattern.data());
     const std::size_t lastStart = n - m;
     auto candidate = [&](std::size_t at) {
-        for (std::size_t k = 1; k + 1 < m; ++k) {
+        for (std::size_t k = 0; k < m; ++k) {
             if (finder_.fold(block[at + k]) != p[k]) return false;
         }
         return accepted(entry, block, at);
@@ -108,22 +119,39 @@ bool EntryScan::matches(const TCatObject& entry) const {
     std::size_t i = 0;
 #if defined(__SSE2__)
     if (firstCount_ <= kMostVectorBytes && lastCount_ <= kMostVectorBytes) {
+        // Up to four ASCII bytes each (a letter has two), fewer repeated, so the loop has no
+        // count to follow; every byte above 0x7F counts as a place when one of those folds to
+        // the text's byte (they are rare in catalogs, and the fold table checks every place).
+        // Where no ASCII byte folds to it, 0x80 stands in, a byte the high test admits anyway.
         __m128i firsts[kMostVectorBytes];
         __m128i lasts[kMostVectorBytes];
-        for (int k = 0; k < firstCount_; ++k)
-            firsts[k] = _mm_set1_epi8(static_cast<char>(first_[k]));
-        for (int k = 0; k < lastCount_; ++k) lasts[k] = _mm_set1_epi8(static_cast<char>(last_[k]));
+        for (int k = 0; k < kMostVectorBytes; ++k) {
+            firsts[k] = _mm_set1_epi8(
+                static_cast<char>(firstCount_ == 0 ? 0x80 : first_[std::min(k, firstCount_ - 1)]));
+            lasts[k] = _mm_set1_epi8(
+                static_cast<char>(lastCount_ == 0 ? 0x80 : last_[std::min(k, lastCount_ - 1)]));
+        }
+        const __m128i firstHigh =
+            firstHigh_ || firstCount_ == 0 ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+        const __m128i lastHigh =
+            lastHigh_ || lastCount_ == 0 ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+        const __m128i zero = _mm_setzero_si128();
         // Sixteen starting places at once: those whose first and last byte both fit.
         for (; i + 16 <= lastStart + 1; i += 16) {
             const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i));
             const __m128i tails =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + m - 1));
-            __m128i h = _mm_setzero_si128();
-            __m128i t = _mm_setzero_si128();
-            for (int k = 0; k < firstCount_; ++k)
-                h = _mm_or_si128(h, _mm_cmpeq_epi8(heads, firsts[k]));
-            for (int k = 0; k < lastCount_; ++k)
-                t = _mm_or_si128(t, _mm_cmpeq_epi8(tails, lasts[k]));
+            const __m128i h =
+                _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(heads, firsts[0]),
+                                                       _mm_cmpeq_epi8(heads, firsts[1])),
+                                          _mm_or_si128(_mm_cmpeq_epi8(heads, firsts[2]),
+                                                       _mm_cmpeq_epi8(heads, firsts[3]))),
+                             _mm_and_si128(firstHigh, _mm_cmplt_epi8(heads, zero)));
+            const __m128i t = _mm_or_si128(
+                _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(tails, lasts[0]), _mm_cmpeq_epi8(tails, lasts[1])),
+                    _mm_or_si128(_mm_cmpeq_epi8(tails, lasts[2]), _mm_cmpeq_epi8(tails, lasts[3]))),
+                _mm_and_si128(lastHigh, _mm_cmplt_epi8(tails, zero)));
             auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(h, t)));
             while (mask != 0) {
                 const auto bit = static_cast<std::size_t>(std::countr_zero(mask));

@@ -36,11 +36,14 @@ private:
     OccurrenceFinder finder_;
     SearchSettings settings_;
     bool usable_ = true;
-    // The raw bytes that fold to the text's first and last byte.
-    unsigned char first_[256] = {};
-    unsigned char last_[256] = {};
+    // The ASCII bytes that fold to the text's first and last byte, and whether bytes above
+    // ASCII do too.
+    unsigned char first_[128] = {};
+    unsigned char last_[128] = {};
     int firstCount_ = 0;
     int lastCount_ = 0;
+    bool firstHigh_ = false;
+    bool lastHigh_ = false;
 };
 
 // Whether the text holds a capital letter by the program's case rules (a letter that has a
