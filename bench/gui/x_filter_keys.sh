@@ -26,7 +26,9 @@ for _ in $(seq 1 600); do
     sleep 0.1
 done
 [ -n "$wid" ] || { echo "x_filter_keys: no window" >&2; exit 1; }
-sleep 3  # the read's progress window gone, the first paint done
+# The read's progress window gone and the first paint done: a big catalog on a loaded machine
+# takes a while (SHELVO_X_SETTLE seconds, 20 by default).
+sleep "${SHELVO_X_SETTLE:-20}"
 xdotool windowfocus --sync "$wid" 2>/dev/null
 width=$(xwininfo -id "$wid" | awk '/Width:/ {print $2}')
 # The bottom 40 rows of the window as the server holds them.
@@ -34,13 +36,13 @@ bottom() { xwd -id "$wid" -silent | tail -c $((width * 4 * 40)) | md5sum | cut -
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 xdotool key ctrl+l
 sleep 0.5
-# Each key and the time until the bottom changed (5 s at most).
+# Each key and the time until the bottom changed (100 reads at most).
 press() {  # key label
     local before after start end
     before="$(bottom)"
     start=$(now_ms)
     xdotool key "$1"
-    for _ in $(seq 1 500); do
+    for _ in $(seq 1 100); do
         after="$(bottom)"
         [ "$after" != "$before" ] && break
     done

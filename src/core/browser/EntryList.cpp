@@ -443,13 +443,23 @@ void EntryList::setFilter(const std::string& text) {
     // there too, so only the shown entries need a look (in memory order).
     narrowing_ = filtered_ && text.find(filter_) != std::string::npos &&
                  sameMatching(runSettings_, appliedSettings_);
+    scan_ = std::make_unique<EntryScan>(text, runSettings_.Case != 0, runSettings_);
+    // A text looked for a moment ago (a backspace, a text typed again) needs no look at all:
+    // the run ends at its first step with the hits it had.
+    for (const Result& result : recent_) {
+        if (result.text == text && sameMatching(result.settings, runSettings_)) {
+            runHits_ = result.hits;
+            runPosition_ = static_cast<std::int32_t>(memory.size());
+            narrowing_ = false;
+            return;
+        }
+    }
     if (narrowing_) {
         for (std::int32_t index : memory) {
             if (hasBit(hits_, index)) candidates_.push_back(index);
         }
     }
     runHits_.assign((static_cast<std::size_t>(entryCount()) + 63) / 64, 0);
-    scan_ = std::make_unique<EntryScan>(text, runSettings_.Case != 0, runSettings_);
 }
 
 // A reset or a new order makes the rows of the filter stale. Until a new run ends, every entry
@@ -500,6 +510,7 @@ bool EntryList::filterStep(std::int32_t budget) {
     runHits_ = {};
     candidates_ = {};
     scan_.reset();
+    remember();
     // The hits take the rows' order: the value order, or the catalog's.
     rows_.clear();
     const std::int32_t positions =
@@ -512,6 +523,14 @@ bool EntryList::filterStep(std::int32_t budget) {
     return true;
 }
 
+void EntryList::remember() {
+    std::erase_if(recent_, [this](const Result& r) {
+        return r.text == filter_ && sameMatching(r.settings, appliedSettings_);
+    });
+    if (recent_.size() >= kRecentResults) recent_.erase(recent_.begin());
+    recent_.push_back({filter_, appliedSettings_, hits_});
+}
+
 std::string EntryList::shownText() const {
     if (!filtered_) return {};
     return std::to_string(rowCount()) + " of " + std::to_string(entryCount()) + " shown";
@@ -522,6 +541,7 @@ std::string EntryList::shownText() const {
 void EntryList::entriesReset() {
     clearValueOrder();
     memoryOrderStale_ = true;
+    recent_.clear();
     // A new catalog may be big and unparsed: its filter runs in steps like a keystroke's.
     restartFilter(false);
 }
@@ -532,6 +552,7 @@ void EntryList::entriesReset() {
 void EntryList::entriesReordered() {
     clearValueOrder();
     memoryOrderStale_ = true;
+    recent_.clear();
     restartFilter(true);
 }
 

@@ -140,6 +140,8 @@ private:
     void rebuildRows();
     void restartFilter(bool now);
     void clearValueOrder();
+    // Keeps the applied filter's hits among the recent results.
+    void remember();
     void reorderRows();
 
     TCatWindow& window_;
@@ -173,6 +175,15 @@ private:
     std::vector<std::int32_t> memoryOrder_;
     bool memoryOrderStale_ = true;
     std::unique_ptr<EntryScan> scan_;
+    // The last results, newest last: the hits are a bit per catalog index, so they hold until
+    // the entries are replaced or reordered.
+    struct Result {
+        std::string text;
+        SearchSettings settings;
+        std::vector<std::uint64_t> hits;
+    };
+    static constexpr std::size_t kRecentResults = 8;
+    std::vector<Result> recent_;
     bool matchCase_ = false;
 };
 

@@ -229,6 +229,28 @@ TEST_F(EntryListTest, TypingOnLooksOnlyAtTheShownRowsUnlessTheMatchingChanged) {
     EXPECT_EQ(files(), (std::vector<std::string>{"ALPHA.ZIP", "MIKE.TXT"}));
 }
 
+// A text looked for a moment ago is shown again without a look at the entries: its run ends
+// at the first step, whatever the step's size; a reset forgets it.
+TEST_F(EntryListTest, ABackspaceShowsTheRecentResultAtOnce) {
+    load();
+    filter("zip");
+    filter("zipx");
+    EXPECT_EQ(list.rowCount(), 0);
+    list.setFilter("zip");
+    EXPECT_TRUE(list.filterStep(1));
+    EXPECT_EQ(files(), (std::vector<std::string>{"ZULU.ZIP", "ALPHA.ZIP", "BRAVO.ZIP"}));
+    // Another case rule is another result.
+    list.setFilter("ZIP");
+    EXPECT_FALSE(list.filterStep(1));
+    h.open(h.catalog("other.cat", {2}));
+    list.setFilter("");
+    list.setFilter("zip");
+    EXPECT_FALSE(list.filterStep(1));
+    while (!list.filterStep(1)) {
+    }
+    EXPECT_EQ(list.shownText(), "2 of 2 shown");
+}
+
 TEST_F(EntryListTest, MovesWalkTheShownRowsWhileAFilterIsSet) {
     load();
     h.cat().SearchSettings.Case = 0;
