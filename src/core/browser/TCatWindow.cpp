@@ -352,7 +352,42 @@ void TCatWindow::SortCommand(std::int16_t order) {
     ShowEntryState();
 }
 
+bool TCatWindow::RunListSort(const std::string& what,
+                             const std::function<bool(const std::function<bool()>&)>& work) {
+    if (Busy()) return false;
+    Host& host = owner_.host();
+    MessageReporter& reporter = owner_.reporter();
+    std::unique_ptr<ProgressDialog> progress = OpenProgress(host, reporter, "-- Sorting --");
+    if (!progress) return false;
+    progress->setLine(ProgressLine::Top, "");
+    progress->setLine(ProgressLine::Middle, what);
+    progress->setLine(ProgressLine::Bottom, "");
+    State.SortBusy = 1;
+    notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
+    bool done = false;
+    try {
+        done = work([&host, &progress] {
+            host.pumpMessages();
+            return !progress->cancelRequested();
+        });
+    } catch (const std::bad_alloc&) {
+        reporter.ReportMessage(kMsgNoMemory, "");
+    }
+    State.SortBusy = 0;
+    notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
+    progress->close();
+    return done;
+}
+
+void TCatWindow::SearchSettingsChanged() {
+    notify([](CatWindowListener& l) { l.searchSettingsChanged(); });
+}
+
 // ---- Searching --------------------------------------------------------------------------
+
+bool TCatWindow::searches(std::int32_t index) const {
+    return !walk_ || !walk_->walkActive() || walk_->walkShows(index);
+}
 
 void TCatWindow::showScanPosition(std::int32_t index) {
     // The entry is current only for the status bar; CurIndex, CurSession and CurLibNo are
