@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/FileDates.h"
 #include "shell/text/CharCase.h"
 
 namespace shelvo {
@@ -86,21 +87,6 @@ bool samePlace(const Record& a, const Record& b) {
     return a.placeHash == b.placeHash && a.placeCheck == b.placeCheck;
 }
 
-int twoDigits(const char* p) {
-    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9') return -1;
-    return (p[0] - '0') * 10 + (p[1] - '0');
-}
-
-// YYMMDD as a number that orders dates, 0 when the text is no such date.
-std::int32_t dateRank(const char* date) {
-    if (std::strlen(date) != 6) return 0;
-    const int yy = twoDigits(date);
-    const int mm = twoDigits(date + 2);
-    const int dd = twoDigits(date + 4);
-    if (yy < 0 || mm < 1 || mm > 12 || dd < 1 || dd > 31) return 0;
-    return ((yy >= 70 ? 1900 : 2000) + yy) * 10000 + mm * 100 + dd;
-}
-
 bool isBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
 // The text of a parsed entry after its file line (lines 3 to 7), every run of blanks and line
@@ -151,8 +137,8 @@ public:
                 TCatObject* entry = catalog.entries.at(i);
                 if (entry == nullptr) continue;
                 if (!entry->Parsed) entry->Parse();
-                const std::int32_t date = dateRank(entry->FileDate);
-                latest[c] = std::max({latest[c], date, dateRank(entry->ParenDate)});
+                const std::int32_t date = DateRank(entry->FileDate);
+                latest[c] = std::max({latest[c], date, DateRank(entry->ParenDate)});
                 if (entry->LibNo < 0 || entry->FileName[0] == '\0') continue;
                 const std::string_view id = UploaderId(*entry);
                 if (id.empty()) continue;
