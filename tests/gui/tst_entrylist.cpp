@@ -206,6 +206,50 @@ private slots:
         QCOMPARE(selectedRows(), (QList<int>{0}));
     }
 
+    // Del marks the selected rows: every move of the current row, the table's own keys and the
+    // window's session moves among them, selects that row alone (and starts a Shift+click
+    // there), so Del marks the entry in sight and no other.
+    void everyMoveSelectsTheCurrentRowAlone() {
+        showList();
+        openSessions({4, 5});  // sessions of entries 0-3 and 4-8
+        clickRow(1);
+        QTest::keyClick(pane()->table(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(current(), 8);
+        QCOMPARE(selectedRows(), (QList<int>{8}));
+        QTest::keyClick(pane()->table(), Qt::Key_Delete);
+        QCOMPARE(deleteMarks(), (QList<int>{8}));
+        QTest::mouseClick(pane()->table()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          rowPoint(6));
+        QCOMPARE(selectedRows(), (QList<int>{6, 7, 8}));
+        QTest::keyClick(pane()->table(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(current(), 0);
+        QCOMPARE(selectedRows(), (QList<int>{0}));
+        // Ctrl with an arrow: the table moves without selecting.
+        QTest::keyClick(pane()->table(), Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(current(), 1);
+        QCOMPARE(selectedRows(), (QList<int>{1}));
+        // Shift+PgDn and Shift+PgUp are session moves, not selections.
+        QTest::keyClick(pane()->table(), Qt::Key_PageDown, Qt::ShiftModifier);
+        QCOMPARE(current(), 4);
+        QCOMPARE(selectedRows(), (QList<int>{4}));
+        QTest::keyClick(pane()->table(), Qt::Key_Delete);
+        QCOMPARE(deleteMarks(), (QList<int>{4, 8}));
+        QTest::keyClick(pane()->table(), Qt::Key_PageUp, Qt::ShiftModifier);
+        QCOMPARE(current(), 0);
+        QCOMPARE(selectedRows(), (QList<int>{0}));
+        // A Shift+click after a move from the window starts at the current row.
+        window->dispatch(kCmdNextSession);
+        QCOMPARE(current(), 4);
+        QCOMPARE(selectedRows(), (QList<int>{4}));
+        QTest::mouseClick(pane()->table()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          rowPoint(2));
+        QCOMPARE(selectedRows(), (QList<int>{2, 3, 4}));
+        // Shift with an arrow still extends.
+        clickRow(6);
+        QTest::keyClick(pane()->table(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(selectedRows(), (QList<int>{6, 7}));
+    }
+
     void tabLeavesTheTableAndInsInTheFilterBoxMarksNothing() {
         showList();
         open(4);
@@ -304,6 +348,14 @@ private:
         std::sort(rows.begin(), rows.end());
         return rows;
     }
+    QList<int> deleteMarks() const {
+        QList<int> marked;
+        const int count = window->core().catWindow().catalog().entries.count();
+        for (int index = 0; index < count; ++index) {
+            if (catalogEntry(index)->DeleteMark == 1) marked << index;
+        }
+        return marked;
+    }
     void ctrlClickRow(int row) {
         QTest::mouseClick(pane()->table()->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           rowPoint(row));
@@ -322,13 +374,16 @@ private:
         window->setEntryListShown(true);
         QVERIFY(pane()->isVisible());
     }
-    void open(int entries) {
+    void open(int entries) { openSessions({entries}); }
+    void openSessions(const std::vector<int>& sessions) {
         const QString path = dir->path() + "/list.cat";
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(test::tapcisCatalog({entries})));
+        file.write(QByteArray::fromStdString(test::tapcisCatalog(sessions)));
         file.close();
         window->core().catWindow().OpenCatalog(path.toStdString());
+        int entries = 0;
+        for (int size : sessions) entries += size;
         QCOMPARE(window->core().catWindow().catalog().entries.count(), entries);
         // The read's progress dialog took the activation away.
         window->activateWindow();
