@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -329,14 +330,22 @@ private slots:
         QVERIFY(pane()->table()->hasFocus());
     }
 
+    // The marks stay in sight: moves made while the list was hidden, or narrow, scroll it
+    // among the rows but never sideways away from the Marks column.
     void theMarksColumnIsInSightAtTheDefaultWidth() {
-        showList();
         open(3);
+        window->dispatch(kCmdLastEntry);
+        showList();
+        window->dispatch(kCmdFirstEntry);
         QHeaderView* header = pane()->table()->horizontalHeader();
         const int marks = static_cast<int>(EntryColumn::Marks);
+        QCOMPARE(pane()->table()->horizontalScrollBar()->value(), 0);
         QVERIFY(header->sectionViewportPosition(marks) >= 0);
         QVERIFY(header->sectionViewportPosition(marks) + header->sectionSize(marks) <=
                 pane()->table()->viewport()->width());
+        QTest::keyClick(pane()->table(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(current(), 2);
+        QCOMPARE(pane()->table()->horizontalScrollBar()->value(), 0);
     }
 
 private:
