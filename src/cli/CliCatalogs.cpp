@@ -31,19 +31,25 @@ bool isCatalogName(const std::string& name) {
     return endsWithNoCase(name, ".cat") || endsWithNoCase(name, ".lbr");
 }
 
+// A directory that could not be read, and why.
+struct Unreadable {
+    std::string dir;
+    std::string reason;
+};
+
 // Adds the catalogs under dir, each directory's names in byte order, to found.
 void walk(const std::filesystem::path& dir, std::vector<std::string>& found,
-          std::vector<std::string>& unreadable) {
+          std::vector<Unreadable>& unreadable) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec) {
-        unreadable.push_back(dir.string());
+        unreadable.push_back({dir.string(), ec.message()});
         return;
     }
     std::vector<fs::directory_entry> entries;
     for (; it != fs::directory_iterator(); it.increment(ec)) entries.push_back(*it);
-    if (ec) unreadable.push_back(dir.string());
+    if (ec) unreadable.push_back({dir.string(), ec.message()});
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return a.path().filename().string() < b.path().filename().string();
     });
@@ -78,12 +84,12 @@ std::vector<std::string> ExpandCatalogOperands(CliContext& context,
             catalogs.push_back(operand);  // the reader reports what is wrong with it
             continue;
         }
-        std::vector<std::string> unreadable;
+        std::vector<Unreadable> unreadable;
         const std::size_t before = catalogs.size();
         walk(operand, catalogs, unreadable);
-        for (const std::string& dir : unreadable) {
-            context.err << "shelvo-cli: " << VisibleText(dir)
-                        << ": the directory could not be read\n";
+        for (const Unreadable& dir : unreadable) {
+            context.err << "shelvo-cli: " << VisibleText(dir.dir)
+                        << ": the directory could not be read: " << VisibleText(dir.reason) << '\n';
             trouble = true;
         }
         if (catalogs.size() == before && unreadable.empty()) {

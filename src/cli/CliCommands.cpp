@@ -34,6 +34,10 @@ void TakeOneCatalog(CliOptions& options, const std::vector<std::string>& operand
         error = operands.empty() ? "no catalog file given" : "only one catalog file, please";
         return;
     }
+    if (operands[0] == "-") {
+        error = "a catalog to change must be a file, not standard input ('-')";
+        return;
+    }
     options.catalog = operands[0];
 }
 

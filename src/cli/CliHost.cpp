@@ -27,11 +27,30 @@ std::string FormatCliMessage(const std::string& text, const std::string& caption
     return out + VisibleText(joined);
 }
 
+std::string CliMessageLine(const std::string& text, const std::string& caption,
+                           const std::string& subject) {
+    std::string body = text;
+    const std::size_t tail = body.rfind("\r\r");
+    if (tail != std::string::npos) body.erase(tail);
+    while (!body.empty() && body.back() == '\r') body.pop_back();
+    // The file a message is about stands quoted on its last line; it goes in front instead,
+    // where grep and the shell put it, and is not said twice.
+    std::string path = subject;
+    const std::size_t lastLine = body.rfind('\r');
+    if (lastLine != std::string::npos && body.size() - lastLine >= 3 &&
+        body[lastLine + 1] == '\'' && body.back() == '\'') {
+        path = body.substr(lastLine + 2, body.size() - lastLine - 3);
+        body.erase(lastLine);
+    }
+    std::string line = "shelvo-cli: ";
+    if (!path.empty()) line += VisibleText(path) + ": ";
+    return line + FormatCliMessage(body, caption);
+}
+
 int CliHost::messageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                         MsgIcon) {
     ++reported_;
-    if (!subject_.empty()) err_ << VisibleText(subject_) << ": ";
-    err_ << FormatCliMessage(text, caption) << '\n';
+    err_ << CliMessageLine(text, caption, subject_) << '\n';
     err_.flush();
     return buttons == MsgButtons::Ok ? kIdOk : kIdCancel;
 }

@@ -12,6 +12,12 @@ namespace shelvo {
 // closing line ("Canceling operation.") that only makes sense beside an OK button.
 std::string FormatCliMessage(const std::string& text, const std::string& caption);
 
+// The whole line shelvo-cli writes for a message: "shelvo-cli: PATH: #code text", PATH the
+// file the message names (quoted on its last line), else subject (the catalog being worked on);
+// "shelvo-cli: #code text" when there is neither. One form for every message, as grep has it.
+std::string CliMessageLine(const std::string& text, const std::string& caption,
+                           const std::string& subject);
+
 // The host of shelvo-cli: messages go to a stream in the program's own words, every box is
 // answered at once (OK, or Cancel/No for a question), progress and pumping do nothing.
 class CliHost : public Host {

@@ -61,11 +61,9 @@ void setType(CliOptions& o, bool tapcis, std::string& error) {
     o.tapcis = tapcis;
 }
 
-void setCase(CliOptions& o, bool matchCase, std::string& error) {
-    if (o.matchCase && *o.matchCase != matchCase)
-        error = "--case and --ignore-case exclude each other";
-    o.matchCase = matchCase;
-}
+// The last of --case and --ignore-case counts, as with grep's options, so that an alias or a
+// script's default can be overridden by what follows it.
+void setCase(CliOptions& o, bool matchCase) { o.matchCase = matchCase; }
 
 }  // namespace
 
@@ -91,16 +89,21 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
         {"--in", nullptr, "LINES", false,
          [](CliOptions& o, const S& v, S& e) { o.searchIn = parseLines(v, e); }, "--in LINES",
          "search only these lines: id, file, title, keys, desc"},
-        {"--case", nullptr, nullptr, false,
-         [](CliOptions& o, const S&, S& e) { setCase(o, true, e); }, "--case, --ignore-case",
-         "whether letter case must match in search"},
-        {"--ignore-case", nullptr, nullptr, false,
-         [](CliOptions& o, const S&, S& e) { setCase(o, false, e); }, nullptr, ""},
+        {"--case", nullptr, nullptr, false, [](CliOptions& o, const S&, S&) { setCase(o, true); },
+         "--case", "letter case must match (the last of --case and -i\ngiven counts)"},
+        {"--ignore-case", "-i", nullptr, false,
+         [](CliOptions& o, const S&, S&) { setCase(o, false); }, "-i, --ignore-case",
+         "letters match in either case, accented ones too"},
         {"--count", "-c", nullptr, false, [](CliOptions& o, const S&, S&) { o.count = true; },
          "-c, --count", "search: only the number of matching entries of each catalog"},
         {"--files-with-matches", "-l", nullptr, false,
          [](CliOptions& o, const S&, S&) { o.filesWithMatches = true; }, "-l, --files-with-matches",
-         "search: only the path of each catalog with a match"},
+         "search: only the path of each catalog with a match\n(wins over -c)"},
+        {"--quiet", "-q", nullptr, false, [](CliOptions& o, const S&, S&) { o.quiet = true; },
+         "-q, --quiet", "search: print nothing; the exit status alone tells"},
+        {"--no-messages", "-s", nullptr, false,
+         [](CliOptions& o, const S&, S&) { o.noMessages = true; }, "-s, --no-messages",
+         "search: no messages about catalogs that cannot be\nread (the exit status still tells)"},
         {"--match", nullptr, "TEXT", false,
          [](CliOptions& o, const S& v, S& e) {
              if (v.empty()) e = "the text of --match is empty";
@@ -153,6 +156,14 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
          [](CliOptions& o, const S&, S&) { o.superseded = true; }, "--superseded",
          "dupes: list superseded versions too; purge: delete\n"
          "them (older dates of the same name and uploader)"},
+        {"--forum", nullptr, "NAME", false,
+         [](CliOptions& o, const S& v, S& e) {
+             if (v.empty()) e = "the name of --forum is empty";
+             o.forum = v;
+         },
+         "--forum NAME",
+         "dupes: every catalog named captures forum NAME (default:\n"
+         "the file name without date tails, ibmnet-1994.cat: ibmnet)"},
     };
     return table;
 }

@@ -3,17 +3,28 @@
 #include "CliOptions.h"
 
 #include "CliCommand.h"
+#include "shell/settings/Settings.h"
 
 namespace shelvo {
 
 namespace {
 
-// The option arg names ("--name", "--name=VALUE", or its short name alone); null if none.
-const CliOptionSpec* findOption(const std::string& arg) {
+// The long option arg names ("--name" or "--name=VALUE"); null if none.
+const CliOptionSpec* findLong(const std::string& arg) {
     for (const CliOptionSpec& spec : CliOptionTable()) {
         const std::string name = spec.name;
-        if (arg == name || (spec.shortName && arg == spec.shortName)) return &spec;
+        if (arg == name) return &spec;
         if (spec.value && arg.compare(0, name.size() + 1, name + "=") == 0) return &spec;
+    }
+    return nullptr;
+}
+
+// The option whose short form is "-" and letter; null if none.
+const CliOptionSpec* findShort(char letter) {
+    for (const CliOptionSpec& spec : CliOptionTable()) {
+        if (spec.shortName && spec.shortName[1] == letter && spec.shortName[2] == '\0') {
+            return &spec;
+        }
     }
     return nullptr;
 }
@@ -68,42 +79,93 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
     // Each option as written, for the check against the subcommand.
     std::vector<std::pair<std::string, const CliOptionSpec*>> given;
     std::vector<std::string> operands;
+    // Stores option as written, with its value; false when it could not be used.
+    auto take = [&](const std::string& written, const CliOptionSpec* option,
+                    const std::string& value) {
+        option->apply(o, value, o.error);
+        given.emplace_back(written, option);
+        return o.error.empty();
+    };
     for (std::size_t i = 0; i < args.size() && o.error.empty(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            continue;
-        }
         if (arg == "--") {
             operands.insert(operands.end(), args.begin() + static_cast<long>(i) + 1, args.end());
             break;
         }
-        const CliOptionSpec* option = arg.size() > 1 && arg[0] == '-' ? findOption(arg) : nullptr;
-        if (!option) {
-            if (arg.size() > 1 && arg[0] == '-') {
-                o.error = "unknown option '" + arg + "'";
-            } else {
-                operands.push_back(arg);
-            }
+        if (arg.size() < 2 || arg[0] != '-') {
+            operands.push_back(arg);  // "-" too: standard input
             continue;
         }
-        const std::string name = option->name;
-        const bool joined = arg.size() > name.size() && arg[name.size()] == '=';
-        const std::string written = joined ? name : arg;
-        std::string value;
-        if (joined) {
-            value = arg.substr(name.size() + 1);
-        } else if (option->value) {
-            if (i + 1 >= args.size()) {
-                o.error = written + " needs a value";
+        if (arg[1] == '-') {
+            if (arg == "--help") {
+                o.help = true;
+                continue;
+            }
+            if (arg == "--version") {
+                o.version = true;
+                continue;
+            }
+            const CliOptionSpec* option = findLong(arg);
+            if (!option) {
+                o.error = "unknown option '" + arg + "'";
                 break;
             }
-            value = args[++i];
+            const std::string name = option->name;
+            std::string value;
+            if (arg.size() > name.size()) {
+                value = arg.substr(name.size() + 1);  // "--name=VALUE"
+            } else if (option->value) {
+                if (i + 1 >= args.size()) {
+                    o.error = name + " needs a value";
+                    break;
+                }
+                value = args[++i];
+            }
+            take(name, option, value);
+            continue;
         }
-        option->apply(o, value, o.error);
-        given.emplace_back(written, option);
+        // Short options, alone or written together as grep takes them ("-c", "-cl", "-ic",
+        // "-oOUT", "-lo OUT"): each letter is an option; one that takes a value takes the rest
+        // of the word, or the next word when nothing follows it.
+        for (std::size_t k = 1; k < arg.size(); ++k) {
+            const std::string written = std::string("-") + arg[k];
+            if (arg[k] == 'h') {
+                o.help = true;
+                continue;
+            }
+            if (arg[k] == 'V') {
+                o.version = true;
+                continue;
+            }
+            const CliOptionSpec* option = findShort(arg[k]);
+            if (!option) {
+                o.error = "unknown option '" + written + "'" +
+                          (arg.size() > 2 ? " in '" + arg + "'" : std::string());
+                break;
+            }
+            if (!option->value) {
+                if (!take(written, option, "")) break;
+                continue;
+            }
+            std::string value = arg.substr(k + 1);
+            if (value.empty()) {
+                if (i + 1 >= args.size()) {
+                    o.error = written + " needs a value";
+                    break;
+                }
+                value = args[++i];
+            }
+            take(written, option, value);
+            break;
+        }
     }
-    if (o.help || !o.error.empty()) return o;
+    if (o.help || o.version) {
+        // "shelvo-cli search --help" is about search alone.
+        if (o.help && !operands.empty() && FindCliCommand(operands[0])) o.command = operands[0];
+        o.error.clear();
+        return o;
+    }
+    if (!o.error.empty()) return o;
     if (operands.empty()) {
         o.error = "no command given (" + commandNames() + ")";
         return o;
@@ -124,13 +186,34 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
     return o;
 }
 
+namespace {
+
+// The synopsis of command, its first line after "Usage: " or, for those after the first, under
+// it.
+std::string synopsis(const CliCommandSpec& command, bool first) {
+    const std::string lead =
+        std::string(first ? "Usage: " : "       ") + "shelvo-cli " + command.name + " ";
+    return lead + indented(command.synopsis, lead.size());
+}
+
+// The "Options:" lines of the options for which shown says yes, and of --help.
+template <typename Shown>
+std::string optionLines(Shown&& shown) {
+    std::string text = "\nOptions:\n";
+    for (const CliOptionSpec& option : CliOptionTable()) {
+        if (!option.label || !shown(option)) continue;
+        std::string label = option.label;
+        label.resize(std::max<std::size_t>(label.size() + 2, 21), ' ');
+        text += "  " + label + indented(option.help, 23);
+    }
+    return text + "  -h, --help           this text\n";
+}
+
+}  // namespace
+
 std::string CliUsage() {
     std::string text;
-    for (const CliCommandSpec* command : CliCommands()) {
-        const std::string lead =
-            std::string(text.empty() ? "Usage: " : "       ") + "shelvo-cli " + command->name + " ";
-        text += lead + indented(command->synopsis, lead.size());
-    }
+    for (const CliCommandSpec* command : CliCommands()) text += synopsis(*command, text.empty());
     text +=
         "\nReads a TapCIS (*.cat) or WinCIS (*.lbr) catalog with the same reader as Shelvo.\n"
         "\nCommands:\n";
@@ -139,19 +222,24 @@ std::string CliUsage() {
         name.resize(std::max<std::size_t>(name.size() + 1, 9), ' ');
         text += "  " + name + indented(command->summary, 11);
     }
-    text += "\nOptions:\n";
-    for (const CliOptionSpec& option : CliOptionTable()) {
-        if (!option.label) continue;
-        std::string label = option.label;
-        label.resize(std::max<std::size_t>(label.size() + 2, 21), ' ');
-        text += "  " + label + indented(option.help, 23);
-    }
+    text += optionLines([](const CliOptionSpec&) { return true; });
     text +=
-        "  -h, --help           this text\n"
+        "  -V, --version        the program's version\n"
         "\n"
-        "Messages go to standard error as \"#number text\". The exit status is 0 on\n"
-        "success, 1 when a failure was reported, 2 for a command line that cannot be used.\n";
+        "Messages go to standard error as \"shelvo-cli: PATH: text\". The exit status is 0\n"
+        "on success, 1 when a failure was reported, 2 for a command line that cannot be\n"
+        "used; search, as grep: 0 something found, 1 nothing found, 2 trouble.\n";
     return text;
 }
+
+std::string CliCommandUsage(const std::string& name) {
+    const CliCommandSpec* command = FindCliCommand(name);
+    if (!command) return CliUsage();
+    return synopsis(*command, true) + "\n" + command->summary + "\n" +
+           optionLines(
+               [command](const CliOptionSpec& option) { return accepts(*command, option); });
+}
+
+std::string CliVersion() { return std::string("shelvo-cli ") + kProgramVersion + "\n"; }
 
 }  // namespace shelvo

@@ -50,18 +50,30 @@ struct CliOptions {
     // of numbered or matched ones; dupes: the superseded groups too.
     bool duplicates = false;
     bool superseded = false;
+    // dupes: the forum every catalog named captures, instead of the one its file name gives.
+    std::optional<std::string> forum;
     bool msl = false;
     bool logoff = false;
     bool dryRun = false;
     bool force = false;
+    // search: no output, the exit status alone (-q); no messages about catalogs that cannot
+    // be read, the exit status still says so (-s).
+    bool quiet = false;
+    bool noMessages = false;
+    // --help (command set: that subcommand's own usage) and --version: print and succeed.
     bool help = false;
+    bool version = false;
     std::string error;
 };
 
 CliOptions ParseCliArgs(const std::vector<std::string>& args);
 
-// What --help prints.
+// What --help prints: every subcommand and option.
 std::string CliUsage();
+// What "shelvo-cli COMMAND --help" prints: that command and the options it takes.
+std::string CliCommandUsage(const std::string& command);
+// What --version prints.
+std::string CliVersion();
 
 // Exit status of shelvo-cli.
 inline constexpr int kCliOk = 0;

@@ -1,9 +1,12 @@
 #include "CliRun.h"
 
+#include <optional>
+
 #include "CliCatalogs.h"
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliOptions.h"
+#include "StreamInput.h"
 #include "catfile/CatalogExport.h"
 #include "shell/settings/Settings.h"
 #include "shell/text/Messages.h"
@@ -32,9 +35,19 @@ bool ReadCliCatalog(CliContext& context, const std::string& path, ReaderObserver
     const TSettings settings = ReadCliSettings(context);
 
     MessageReporter messages(context.host);
+    // A stream is read whole first and then read as a file of those bytes.
+    std::string streamed;
+    std::optional<StreamedFileSystem> stream;
+    if (IsStreamOperand(path)) {
+        if (const int err = ReadStream(path, streamed); err != 0) {
+            messages.ReportMessage(err, path);
+            return false;
+        }
+        stream.emplace(context.fs, path, streamed);
+    }
     ReaderEnv env{context.host,
                   messages,
-                  context.fs,
+                  stream ? static_cast<FileSystem&>(*stream) : context.fs,
                   CliCatalogIsTapcis(context, path, settings),
                   o.sectionDir.value_or(settings.SectionDir),
                   suspected,
@@ -64,7 +77,11 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
            std::ostream& err, Catalog& catalog) {
     const CliOptions o = ParseCliArgs(args);
     if (o.help) {
-        out << CliUsage();
+        out << (o.command.empty() ? CliUsage() : CliCommandUsage(o.command));
+        return kCliOk;
+    }
+    if (o.version) {
+        out << CliVersion();
         return kCliOk;
     }
     if (!o.error.empty()) {

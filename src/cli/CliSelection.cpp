@@ -25,6 +25,13 @@ SearchSettings CliSearchSettings(CliContext& context, const std::string& text) {
     return search;
 }
 
+bool SearchesSomeLine(CliContext& context, const SearchSettings& search) {
+    if (search.ID || search.File || search.Title || search.Keys || search.Description) return true;
+    context.err << "shelvo-cli: the settings file's [Search] section turns every line off (ID, "
+                   "File, Title, Keys, Description); name the lines with --in\n";
+    return false;
+}
+
 std::vector<std::int32_t> MatchingSeqs(CliContext& context) {
     const SearchSettings search = CliSearchSettings(context, *context.options.matchText);
     const OccurrenceFinder finder(search.SearchString, search.Case != 0);
@@ -45,6 +52,9 @@ std::vector<std::int32_t> ChosenSeqs(CliContext& context,
 
 bool SelectsSomething(CliContext& context, const std::vector<std::int32_t>& chosen) {
     if (!chosen.empty() || !context.options.matchText) return true;
+    if (!SearchesSomeLine(context, CliSearchSettings(context, *context.options.matchText))) {
+        return false;
+    }
     context.err << "shelvo-cli: " << VisibleText(context.options.catalog) << ": no entry holds '"
                 << VisibleText(*context.options.matchText) << "'; nothing was written\n";
     return false;

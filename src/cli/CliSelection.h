@@ -15,6 +15,10 @@ namespace shelvo {
 // file's "Search" section, as the window uses them, with what the options say instead.
 SearchSettings CliSearchSettings(CliContext& context, const std::string& text);
 
+// False, having said so, when the settings turn every line off and --in names none: nothing
+// could ever match, which is no answer to the search.
+bool SearchesSomeLine(CliContext& context, const SearchSettings& search);
+
 // The seq numbers of the read entries that --match selects, in reading order.
 std::vector<std::int32_t> MatchingSeqs(CliContext& context);
 

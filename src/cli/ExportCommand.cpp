@@ -18,8 +18,10 @@ namespace {
 
 // A path as a CSV field: always quoted, its bytes kept, quotes doubled.
 std::string csvPath(const std::string& path) {
+    // Cleaned as text output shows a path: CSV is read as text, and a control character or a
+    // byte that is no UTF-8 would reach a terminal or a spreadsheet as it is.
     std::string out = "\"";
-    for (char c : path) {
+    for (char c : VisibleText(path)) {
         if (c == '"') out += '"';
         out += c;
     }

@@ -13,6 +13,7 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "catfile/CatalogExport.h"
+#include "model/FileDates.h"
 
 namespace shelvo {
 
@@ -23,6 +24,7 @@ std::string formatTotals(const std::vector<CatalogSummary>& summaries,
     std::int64_t entries = 0, sessions = 0;
     std::size_t catalogs = 0, damaged = 0;
     std::string first, last;
+    std::int32_t firstRank = 0, lastRank = 0;
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         if (!read[i]) continue;
         const CatalogSummary& s = summaries[i];
@@ -30,9 +32,17 @@ std::string formatTotals(const std::vector<CatalogSummary>& summaries,
         entries += s.entries;
         sessions += s.sessions;
         if (s.suspectedCorruption) ++damaged;
-        // YYMMDD compares as text within one century, as the summaries compare them.
-        if (!s.firstDate.empty() && (first.empty() || s.firstDate < first)) first = s.firstDate;
-        if (!s.lastDate.empty() && (last.empty() || s.lastDate > last)) last = s.lastDate;
+        // Ordered across the century as each summary orders its own dates.
+        const std::int32_t firstOfThis = DateRank(s.firstDate.c_str());
+        const std::int32_t lastOfThis = DateRank(s.lastDate.c_str());
+        if (firstOfThis != 0 && (firstRank == 0 || firstOfThis < firstRank)) {
+            firstRank = firstOfThis;
+            first = s.firstDate;
+        }
+        if (lastOfThis > lastRank) {
+            lastRank = lastOfThis;
+            last = s.lastDate;
+        }
     }
     std::string out = "Total\n";
     out += "Catalogs: " + std::to_string(catalogs) + "\n";

@@ -24,10 +24,14 @@ constexpr int kFound = 0;
 constexpr int kNothingFound = 1;
 constexpr int kTrouble = 2;
 
-enum class Report { Entries, Count, Names };
+enum class Report { Entries, Count, Names, Nothing };
 
+// As grep: -q silences everything, -l wins over -c.
 Report reportOf(const CliOptions& o) {
-    return o.filesWithMatches ? Report::Names : o.count ? Report::Count : Report::Entries;
+    return o.quiet              ? Report::Nothing
+           : o.filesWithMatches ? Report::Names
+           : o.count            ? Report::Count
+                                : Report::Entries;
 }
 
 // The title line without its blanks and its "Title   :" label, as a person reads it.
@@ -113,9 +117,10 @@ private:
     std::int64_t matches_ = 0;
 };
 
-int RunSearch(CliContext& context) {
+int searchAll(CliContext& context) {
     const CliOptions& o = context.options;
     const SearchSettings search = CliSearchSettings(context, o.searchText);
+    if (!SearchesSomeLine(context, search)) return kTrouble;
 
     const int reportedBefore = context.host.reported();
     bool trouble = false;
@@ -132,11 +137,26 @@ int RunSearch(CliContext& context) {
             return true;
         });
     if (FinishCliOutput(context, reportedBefore) != kCliOk) trouble = true;
+    const bool found = std::any_of(matches.begin(), matches.end(), [](auto n) { return n > 0; });
+    // -q, as grep -q: a match is what was asked, whatever else went wrong.
+    if (found && o.quiet) return kFound;
     if (trouble || !std::all_of(read.begin(), read.end(), [](bool ok) { return ok; })) {
         return kTrouble;
     }
-    const bool found = std::any_of(matches.begin(), matches.end(), [](auto n) { return n > 0; });
     return found ? kFound : kNothingFound;
+}
+
+int RunSearch(CliContext& context) {
+    if (!context.options.noMessages) return searchAll(context);
+    // -s: what is said about the catalogs goes nowhere; the exit status still tells.
+    std::ostream nowhere(nullptr);
+    CliHost silent(nowhere);
+    CliContext quiet{context.options, silent,          context.fs,      context.out,
+                     nowhere,         context.catalog, context.settings};
+    const int status = searchAll(quiet);
+    context.out.flush();
+    if (!context.out) context.err << "shelvo-cli: the output could not be written\n";
+    return status;
 }
 
 void checkSearch(CliOptions& o, const std::vector<std::string>& operands, std::string& error) {
@@ -152,9 +172,6 @@ void checkSearch(CliOptions& o, const std::vector<std::string>& operands, std::s
     }
     if (!error.empty()) return;
     TakeFormat(o, "search", {{"text", ExportFormat::Text}, {"jsonl", ExportFormat::Jsonl}}, error);
-    if (error.empty() && o.count && o.filesWithMatches) {
-        error = "--count and --files-with-matches exclude each other";
-    }
 }
 
 }  // namespace
@@ -164,7 +181,7 @@ const CliCommandSpec kSearchCommand = {
     "search",
     "TEXT CATALOG|DIR... [--in id,file,title,keys,desc]\n"
     "[--case | --ignore-case] [--format text|jsonl]\n"
-    "[--count | -l] [options]",
+    "[-c | -l | -q] [-s] [options]",
     "every entry of each catalog with TEXT in one of the chosen lines, as\n"
     "Shelvo's Find dialog matches: the id line, the file line, the title,\n"
     "the two keyword lines, the description (never the line after the\n"
@@ -174,9 +191,11 @@ const CliCommandSpec kSearchCommand = {
     "N the entry's seq number (from 0, as export, purge and request\n"
     "number entries); jsonl: the export record with \"catalog\" (the path)\n"
     "in front. --count: PATH:COUNT for every catalog; -l: the path of each\n"
-    "catalog with a match. Exit status as grep's: 0 something found, 1\n"
-    "nothing found, 2 trouble (a catalog not read).",
-    {"--format", "--in", "--case", "--ignore-case", "--count", "--files-with-matches"},
+    "catalog with a match (-l wins over -c); -q: nothing, the exit status\n"
+    "alone. Exit status as grep's: 0 something found, 1 nothing found, 2\n"
+    "trouble (a catalog not read), but 0 with -q when anything was found.",
+    {"--format", "--in", "--case", "--ignore-case", "--count", "--files-with-matches", "--quiet",
+     "--no-messages"},
     checkSearch,
     RunSearch,
 };

@@ -65,4 +65,24 @@ grep -q 'Windows-1252' err || fail "no word on the refused character"
 cp "$data/twocaps.cat" c.cat
 "$cli" purge c.cat --match 'é' --tapcis 2>/dev/null || true
 cmp -s c.cat "$data/twocaps.cat" || fail "purge --match é deleted entries"
+
+# A catalog from standard input and from pipes: "-", /dev/stdin and <(...) read as the file.
+cp "$data/twocaps.cat" c.cat
+want=$("$cli" search PKZIP c.cat --tapcis | sed 's/^c\.cat:/X:/')
+[ -n "$want" ] || fail "the file itself gives no match"
+got=$(gzip -c c.cat | zcat | "$cli" search PKZIP - --tapcis | sed 's/^-:/X:/')
+[ "$got" = "$want" ] || fail "search from standard input: $got"
+got=$("$cli" search PKZIP /dev/stdin --tapcis <c.cat | sed 's|^/dev/stdin:|X:|')
+[ "$got" = "$want" ] || fail "search from /dev/stdin: $got"
+got=$("$cli" search PKZIP <(cat c.cat) --tapcis | sed 's|^[^:]*:|X:|')
+[ "$got" = "$want" ] || fail "search from <(...): $got"
+[ "$(cat c.cat | "$cli" export - --tapcis | wc -l)" -eq "$n" ] || fail "export from a pipe"
+cat c.cat | "$cli" info - --tapcis | grep -q "^Entries: $n\$" || fail "info from a pipe"
+cat c.cat | "$cli" dupes - --tapcis >/dev/null || fail "dupes from a pipe"
+# Without --tapcis the settings file says the type (TapCIS capture headers count sessions).
+printf '[Options]\r\nTapCISCat=0\r\n' >wincis.ini
+printf '[Options]\r\nTapCISCat=1\r\n' >tapcis.ini
+as_file=$("$cli" info c.cat --tapcis | sed 's/^Catalog: c\.cat$/Catalog: -/')
+[ "$(cat c.cat | "$cli" info - --settings tapcis.ini)" = "$as_file" ] || fail "settings say TapCIS"
+[ "$(cat c.cat | "$cli" info - --settings wincis.ini)" != "$as_file" ] || fail "settings say WinCIS"
 echo "as typed: all fine"

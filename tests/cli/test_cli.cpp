@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CatalogText.h"
@@ -41,6 +45,30 @@ TEST(CliMessageTest, MessagesReadAsOneLineWithTheirNumber) {
     for (const Case& c : cases) EXPECT_EQ(FormatCliMessage(c.text, c.caption), c.line);
 }
 
+// Every message as "shelvo-cli: PATH: text": the file the message names goes in front and is
+// not said again; a message that names none takes the catalog being worked on.
+TEST(CliMessageTest, OneLineFormNamesThePathOnce) {
+    const struct {
+        std::string text;
+        std::string subject;
+        std::string line;
+    } cases[] = {
+        {"File or Path not found\r'x.cat'\r\rCanceling operation.", "x.cat",
+         "shelvo-cli: x.cat: #2 File or Path not found"},
+        {"Access denied\r'/sec/x.sec'", "x.cat", "shelvo-cli: /sec/x.sec: #2 Access denied"},
+        {"Not a regular file\rLeft as it is.\r'p\nq'", "",
+         "shelvo-cli: p\\x0aq: #2 Not a regular file / Left as it is."},
+        {"Short descriptions found.\rCannot load catalog file.", "x.cat",
+         "shelvo-cli: x.cat: #2 Short descriptions found. / Cannot load catalog file."},
+        {"Insufficient memory", "", "shelvo-cli: #2 Insufficient memory"},
+        {"'quoted' but not a line of its own", "x.cat",
+         "shelvo-cli: x.cat: #2 'quoted' but not a line of its own"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CliMessageLine(c.text, "-- Shelvo --  #2", c.subject), c.line) << c.text;
+    }
+}
+
 TEST(CliArgsTest, CommandsAndOptions) {
     CliOptions o = ParseCliArgs({"export", "--format", "csv", "a.cat", "--wincis",
                                  "--section-dir=/sec", "--settings", "s.ini"});
@@ -70,7 +98,10 @@ TEST(CliArgsTest, UnusableCommandLines) {
         {"list", "a.cat"},
         {"info"},
         {"purge", "a.cat", "b.cat", "--delete", "1"},
-        {"search", "x", "a.cat", "--count", "-l"},
+        {"search", "x", "a.cat", "-x"},
+        {"search", "x", "a.cat", "-cx"},
+        {"purge", "a.cat", "-o"},
+        {"info", "a.cat", "-q"},
         {"info", "a.cat", "--format", "csv"},
         {"export", "a.cat", "--format", "xml"},
         {"export", "a.cat", "--format"},
@@ -83,6 +114,87 @@ TEST(CliArgsTest, UnusableCommandLines) {
         for (const auto& a : args) joined += a + " ";
         EXPECT_NE(ParseCliArgs(args).error, "") << joined;
     }
+}
+
+// Options as grep takes them: short ones written together, a value joined to its letter or
+// in the next word, the last of --case and -i counting, -l winning over -c and -q over both.
+TEST(CliArgsTest, ShortOptionsCombineAndTheLastCaseOptionCounts) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<bool> matchCase;
+        bool count, names, quiet, noMessages;
+    } cases[] = {
+        {{"search", "x", "a.cat", "-ic"}, false, true, false, false, false},
+        {{"search", "-cl", "x", "a.cat"}, std::nullopt, true, true, false, false},
+        {{"search", "x", "a.cat", "-qs"}, std::nullopt, false, false, true, true},
+        {{"search", "x", "a.cat", "--case", "-i"}, false, false, false, false, false},
+        {{"search", "x", "a.cat", "-i", "--case"}, true, false, false, false, false},
+        {{"search", "x", "a.cat", "--ignore-case", "--case", "--ignore-case"},
+         false,
+         false,
+         false,
+         false,
+         false},
+        {{"search", "x", "-", "-s", "-l", "-c"}, std::nullopt, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        const CliOptions o = ParseCliArgs(c.args);
+        const std::string shown = c.args.back();
+        EXPECT_EQ(o.error, "") << shown;
+        EXPECT_EQ(o.matchCase, c.matchCase) << shown;
+        EXPECT_EQ(o.count, c.count) << shown;
+        EXPECT_EQ(o.filesWithMatches, c.names) << shown;
+        EXPECT_EQ(o.quiet, c.quiet) << shown;
+        EXPECT_EQ(o.noMessages, c.noMessages) << shown;
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"purge", "a.cat", "--delete", "1", "-oOUT"},
+             {"purge", "a.cat", "--delete", "1", "-o", "OUT"},
+             {"purge", "a.cat", "--delete", "1", "--output=OUT"}}) {
+        const CliOptions o = ParseCliArgs(args);
+        EXPECT_EQ(o.error, "") << args.back();
+        EXPECT_EQ(o.output, "OUT") << args.back();
+    }
+    CliOptions o = ParseCliArgs({"purge", "a.cat", "--match", "x", "-io", "OUT"});
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.matchCase, std::optional<bool>(false));
+    EXPECT_EQ(o.output, "OUT");
+    EXPECT_EQ(ParseCliArgs({"search", "x", "a.cat", "-cy"}).error, "unknown option '-y' in '-cy'");
+    EXPECT_EQ(ParseCliArgs({"info", "a.cat", "-i"}).error,
+              "-i is an option of search, purge and request");
+}
+
+// "shelvo-cli COMMAND --help" tells that command's usage and the options it takes, not every
+// command's; --version names the program and its version.
+TEST(CliArgsTest, EachCommandHasItsOwnHelp) {
+    for (const CliCommandSpec* command : CliCommands()) {
+        for (const char* help : {"--help", "-h"}) {
+            std::ostringstream out, err;
+            CliHost host(err);
+            ASSERT_EQ(RunCli({command->name, help}, host, realFileSystem(), out, err), 0);
+            const std::string text = out.str();
+            EXPECT_EQ(text.rfind(std::string("Usage: shelvo-cli ") + command->name + " ", 0), 0u)
+                << text;
+            EXPECT_NE(text.find(command->summary), std::string::npos) << command->name;
+            for (const CliCommandSpec* other : CliCommands()) {
+                if (other == command) continue;
+                EXPECT_EQ(text.find(std::string("shelvo-cli ") + other->name + " "),
+                          std::string::npos)
+                    << command->name << " shows " << other->name;
+            }
+            for (const char* name : command->options) {
+                EXPECT_NE(text.find(name), std::string::npos) << command->name << " " << name;
+            }
+            EXPECT_EQ(err.str(), "");
+        }
+    }
+    std::ostringstream searchHelp, err;
+    CliHost host(err);
+    RunCli({"search", "--help"}, host, realFileSystem(), searchHelp, err);
+    EXPECT_EQ(searchHelp.str().find("--delete"), std::string::npos) << "purge's option";
+    std::ostringstream version;
+    EXPECT_EQ(RunCli({"--version"}, host, realFileSystem(), version, err), 0);
+    EXPECT_EQ(version.str().rfind("shelvo-cli 1.", 0), 0u) << version.str();
 }
 
 // The tables the parser and --help are built from agree with each other: a subcommand names
@@ -116,6 +228,35 @@ TEST(CliArgsTest, TheCommandAndOptionTablesAgree) {
          "--in, --case and --ignore-case go with --match"},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseCliArgs(c.args).error, c.error) << c.error;
+}
+
+// The manual page is troff text: its only control character is the line end (a form feed
+// where "\\f" was meant showed "-c (B--countR)"), and it names every command and option the
+// parser takes, as troff writes them ("\\-\\-count").
+TEST(CliArgsTest, TheManualPageIsCleanAndNamesEveryCommandAndOption) {
+    const std::string page =
+        test::readFile(std::string(SHELVO_EXAMPLES) + "/../packaging/shelvo-cli.1");
+    ASSERT_FALSE(page.empty());
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        const auto c = static_cast<unsigned char>(page[i]);
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F))
+            << "byte " << static_cast<int>(c) << " at " << i;
+    }
+    auto troff = [](std::string name) {
+        std::string out;
+        for (char c : name) out += c == '-' ? std::string("\\-") : std::string(1, c);
+        return out;
+    };
+    for (const CliCommandSpec* command : CliCommands()) {
+        EXPECT_NE(page.find(std::string(".B ") + command->name), std::string::npos)
+            << command->name;
+    }
+    for (const CliOptionSpec& option : CliOptionTable()) {
+        EXPECT_NE(page.find(troff(option.name)), std::string::npos) << option.name;
+        if (option.shortName) {
+            EXPECT_NE(page.find(troff(option.shortName)), std::string::npos) << option.shortName;
+        }
+    }
 }
 
 // Runs shelvo-cli in the test and keeps what it printed.
@@ -190,6 +331,35 @@ TEST_F(CliTest, InfoOfTheExampleCatalog) {
                                  "Suspected corruption: no\n"
                                  "First date: 930101\nLast date: 930823\n");
     EXPECT_EQ(cli.err.str(), "");
+}
+
+// Dates are two-digit years: 28-Dec-99 is older than 13-Jan-00, in one catalog and in the
+// totals over several.
+TEST_F(CliTest, InfoOrdersDatesAcrossTheCentury) {
+    auto dated = [](const std::string& name, const std::string& date) {
+        std::string text = test::entryText("1,2", name, 1);
+        text.replace(text.find("05-Mar-93"), 9, date);
+        return text;
+    };
+    const std::string both =
+        dir.write("both.cat", "LIB 1\r\n!LONG!\r\n\r\n" + dated("A.ZIP", "13-Jan-00") +
+                                  dated("B.ZIP", "28-Dec-99") + dated("C.ZIP", "02-Feb-70") +
+                                  dated("D.ZIP", "31-Dec-69") + "LIB 1 !\b\r\n\r\n");
+    ASSERT_EQ(cli.run({"info", both}), 0) << cli.err.str();
+    EXPECT_NE(cli.out.str().find("First date: 700202\nLast date: 691231\n"), std::string::npos)
+        << cli.out.str();
+
+    const std::string newer =
+        dir.write("newer.cat", "LIB 1\r\n!LONG!\r\n\r\n" + dated("A.ZIP", "13-Jan-00") + "\r\n");
+    const std::string older =
+        dir.write("older.cat", "LIB 1\r\n!LONG!\r\n\r\n" + dated("B.ZIP", "28-Dec-99") + "\r\n");
+    CliRun total;
+    ASSERT_EQ(total.run({"info", newer, older}), 0) << total.err.str();
+    const std::string out = total.out.str();
+    EXPECT_NE(out.find("Total\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("First date: 991228\nLast date: 000113\n", out.find("Total\n")),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(CliTest, JsonExportOfTheExampleFieldByField) {
@@ -272,20 +442,22 @@ TEST_F(CliTest, CatalogTypeAndSectionDirectoryComeFromTheSettingsFile) {
 TEST_F(CliTest, FailuresGoToStandardErrorWithANonZeroStatus) {
     const std::string empty = dir.write("empty.cat", "");
     EXPECT_EQ(cli.run({"info", empty, "--tapcis"}), 1);
-    EXPECT_EQ(cli.err.str(),
-              empty + ": #697 No catalog entries found / File may not be a catalog file.\n");
+    EXPECT_EQ(cli.err.str(), "shelvo-cli: " + empty +
+                                 ": #697 No catalog entries found / File may not be a catalog "
+                                 "file.\n");
     EXPECT_EQ(cli.out.str(), "");
 
     CliRun missing;
     EXPECT_EQ(missing.run({"export", dir.file("gone.cat"), "--tapcis"}), 1);
-    EXPECT_EQ(missing.err.str(), dir.file("gone.cat") + ": #2 File or Path not found / '" +
-                                     dir.file("gone.cat") + "'\n");
+    EXPECT_EQ(missing.err.str(),
+              "shelvo-cli: " + dir.file("gone.cat") + ": #2 File or Path not found\n");
 
     CliRun shortCapture;
     const std::string shortCat = dir.copy(test::dataFile("short.cat"));
     EXPECT_EQ(shortCapture.run({"info", shortCat, "--tapcis"}), 1);
-    EXPECT_EQ(shortCapture.err.str(),
-              shortCat + ": #699 Short descriptions found. / Cannot load catalog file.\n");
+    EXPECT_EQ(shortCapture.err.str(), "shelvo-cli: " + shortCat +
+                                          ": #699 Short descriptions found. / Cannot load "
+                                          "catalog file.\n");
 
     CliRun usage;
     EXPECT_EQ(usage.run({"info"}), 2);
@@ -424,6 +596,15 @@ TEST_F(CliSearchTest, DefaultsComeFromTheSettingsFilesSearchSection) {
     EXPECT_EQ(search({"pkz204g", catalog, "--settings", ini}).size(), 1u);
     EXPECT_EQ(search({"utility", catalog, "--settings", ini}).size(), 0u);
     EXPECT_EQ(search({"utility", catalog, "--settings", ini, "--in", "title"}).size(), 1u);
+
+    // Every line turned off: nothing could match, and search says so rather than finding
+    // nothing; --in still chooses.
+    const std::string none =
+        dir.write("none.ini", "[Search]\nID=0\nFile=0\nTitle=0\nKeys=0\nDescription=0\n");
+    EXPECT_EQ(search({"PKZIP", catalog, "--settings", none}).size(), 0u);
+    EXPECT_EQ(last().status, 2);
+    EXPECT_NE(last().err.str().find("turns every line off"), std::string::npos) << last().err.str();
+    EXPECT_EQ(search({"PKZIP", catalog, "--settings", none, "--in", "keys"}).size(), 1u);
 }
 
 TEST_F(CliSearchTest, JsonLinesAreTheExportRecordsWithTheirCatalog) {
@@ -447,13 +628,64 @@ TEST_F(CliSearchTest, SeveralCatalogsInOrderAndAMissingOneIsReported) {
     EXPECT_EQ(lines[17], second + ":2: f3.zip  Title 3");
 }
 
+// -q prints nothing and a match is success even beside a catalog that cannot be read; -s
+// says nothing about that catalog but the status still tells; -l wins over -c.
+TEST_F(CliSearchTest, QuietAndNoMessagesAsGrepHasThem) {
+    const std::string gone = dir.file("gone.cat");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        bool printed;
+        bool said;
+    } cases[] = {
+        {{"viewer", catalog, gone, "-q"}, 0, false, true},
+        {{"nothing-like-it", catalog, gone, "-q"}, 2, false, true},
+        {{"nothing-like-it", catalog, "-q"}, 1, false, false},
+        {{"viewer", catalog, gone, "-s"}, 2, true, false},
+        {{"viewer", gone, "-qs"}, 2, false, false},
+        {{"viewer", catalog, "-qs"}, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto lines = search(c.args);
+        const std::string shown = c.args[0] + " " + c.args.back();
+        EXPECT_EQ(last().status, c.status) << shown;
+        EXPECT_EQ(!lines.empty(), c.printed) << shown;
+        EXPECT_EQ(!last().err.str().empty(), c.said) << shown << last().err.str();
+    }
+    EXPECT_EQ(search({"viewer", catalog, "-cl"}), std::vector<std::string>{catalog});
+    EXPECT_EQ(search({"viewer", catalog, "-lc"}), std::vector<std::string>{catalog});
+}
+
+// A pipe named on the command line (a FIFO, as a shell's <(...) gives) is read as the file it
+// carries, beside a file, on two threads.
+TEST_F(CliSearchTest, APipeIsReadAsTheCatalogItCarries) {
+    const std::string pipe = dir.file("pipe.cat");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string bytes = test::readFile(catalog);
+    std::thread writer([&] {
+        std::ofstream out(pipe, std::ios::binary);
+        out << bytes;
+    });
+    const auto lines = search({"viewer", pipe, catalog});
+    writer.join();
+    EXPECT_EQ(last().status, 0) << last().err.str();
+    EXPECT_EQ(last().err.str(), "");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         pipe + ":1: list90h.zip  LIST 9.0h text file viewer",
+                         pipe + ":4: cshow8.zip  CompuShow 8.30 image viewer",
+                         catalog + ":1: list90h.zip  LIST 9.0h text file viewer",
+                         catalog + ":4: cshow8.zip  CompuShow 8.30 image viewer",
+                     }));
+    EXPECT_NE(ParseCliArgs({"purge", "-", "--delete", "1"}).error, "")
+        << "standard input cannot be changed";
+}
+
 TEST_F(CliSearchTest, UnusableSearchCommandLines) {
     const std::vector<std::vector<std::string>> cases = {
         {"search"},
         {"search", "text"},
         {"search", "", "a.cat"},
         {"search", "x", "a.cat", "--in", "body"},
-        {"search", "x", "a.cat", "--case", "--ignore-case"},
         {"search", "x", "a.cat", "--format", "csv"},
         {"export", "a.cat", "--in", "id"},
         {"info", "a.cat", "--case"},

@@ -167,15 +167,17 @@ TEST(CliArchive, SearchExitsAsGrepDoesAndARefusedCatalogPrintsNoHits) {
         {{"search", "Title 2", refused},
          2,
          "",
-         refused + ": #699 Short descriptions found. / Cannot load catalog file.\n"},
+         "shelvo-cli: " + refused +
+             ": #699 Short descriptions found. / Cannot load catalog file.\n"},
         {{"search", "Title 2", refused, good},
          2,
          good + ":1: f2.zip  Title 2\n",
-         refused + ": #699 Short descriptions found. / Cannot load catalog file.\n"},
+         "shelvo-cli: " + refused +
+             ": #699 Short descriptions found. / Cannot load catalog file.\n"},
         {{"search", "Title 2", gone, "--count"},
          2,
          "",
-         gone + ": #2 File or Path not found / '" + gone + "'\n"},
+         "shelvo-cli: " + gone + ": #2 File or Path not found\n"},
         {{"search", "Title 2", good, "--colour"},
          2,
          "",
@@ -242,7 +244,8 @@ TEST(CliArchive, OutputShowsControlsVisiblyAndJsonLinesStayUtf8) {
     EXPECT_EQ(lines(info.out.str())[0], "Catalog: " + shown);
 
     Cli gone({"info", odd + "/gone.cat"});
-    EXPECT_EQ(gone.err.str().substr(0, shown.size() - 5), shown.substr(0, shown.size() - 5));
+    const std::string said = "shelvo-cli: " + shown.substr(0, shown.size() - 5);
+    EXPECT_EQ(gone.err.str().substr(0, said.size()), said);
 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"search", "1", catalog, "--in", "title", "--format", "jsonl"},
@@ -257,6 +260,12 @@ TEST(CliArchive, OutputShowsControlsVisiblyAndJsonLinesStayUtf8) {
         EXPECT_EQ(records[0].substr(0, path.size()), path);
         EXPECT_NE(records[0].find("\"title\":\"Ti\\btle 1\""), std::string::npos) << records[0];
     }
+    // CSV's catalog column is shown as text output shows the path.
+    Cli csv({"export", dir.path(), "--format", "csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err.str();
+    const std::string row = lines(csv.out.str()).at(1);
+    EXPECT_EQ(row.substr(0, shown.size() + 3), "\"" + shown + "\",") << row;
+    EXPECT_EQ(csv.out.str().find('\x1b'), std::string::npos);
 }
 
 // Several catalogs are read on both cores; what is printed is exactly what reading them one

@@ -43,7 +43,7 @@ TEST(CliHostile, TheCommandLineToolRefusesDevicesAndIgnoresADeviceAsSettings) {
     std::ostringstream out, err;
     CliHost host{err};
     EXPECT_EQ(RunCli({"info", zero, "--tapcis"}, host, realFileSystem(), out, err), kCliFailed);
-    EXPECT_EQ(err.str(), zero + ": #735 Not a regular file / Left as it is. / '" + zero + "'\n");
+    EXPECT_EQ(err.str(), "shelvo-cli: " + zero + ": #735 Not a regular file / Left as it is.\n");
     EXPECT_EQ(out.str(), "");
 
     const std::string catalog = dir.write("ok.cat", twoEntries());

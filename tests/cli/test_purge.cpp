@@ -193,6 +193,46 @@ TEST_F(PurgeTest, MatchTextIsConvertedAndACharacterTheCatalogsLackIsRefused) {
     EXPECT_NE(search.err.str().find("Windows-1252"), std::string::npos) << search.err.str();
 }
 
+// A character code page 437 has no place for stands for nothing there: it used to be
+// compared as the "?" a conversion writes for it, so "Ã" found "What is new?" and a purge by
+// it deleted that entry.
+TEST_F(PurgeTest, ACharacterTheDosPageLacksFindsNoQuestionMark) {
+    std::string withTitles = original + test::entryText("9,2", "WHAT.ZIP", 1);
+    const std::size_t title = withTitles.find("Title", withTitles.find("WHAT.ZIP"));
+    withTitles.replace(title, 7, "What is new? ");
+    catalog = dir.write("arch.cat", withTitles);
+    const struct {
+        const char* text;  // UTF-8, as typed
+        const char* caseOption;
+    } cases[] = {
+        {"\xC3\x83", "--case"},         // A tilde
+        {"\xE2\x80\x99", "--case"},     // right single quote
+        {"\xE2\x82\xAC", "--case"},     // euro sign
+        {"\xC5\xBD", "--case"},         // Z caron
+        {"\xC3\xA0", "--ignore-case"},  // a grave, whose capital 437 lacks
+        {"\xC3\xA3", "--ignore-case"},  // a tilde
+        {"\xC3\xBD", "--ignore-case"},  // y acute
+        {"\xC5\xA1", "--ignore-case"},  // s caron
+        {"new\xE2\x80\x99", "--case"},  // after text that does occur
+    };
+    for (const auto& c : cases) {
+        Purge search;
+        EXPECT_EQ(
+            search.run({"search", c.text, catalog, c.caseOption, "--in", "title", "--tapcis"}), 1)
+            << c.text << search.err.str();
+        EXPECT_EQ(search.out.str(), "") << c.text;
+        Purge purge;
+        EXPECT_EQ(purge.run({"purge", catalog, "--match", c.text, c.caseOption, "--in", "title",
+                             "--tapcis", "--settings", ini}),
+                  1)
+            << c.text << purge.err.str();
+        EXPECT_EQ(readFile(catalog), withTitles) << c.text;
+    }
+    Purge question;
+    EXPECT_EQ(question.run({"search", "?", catalog, "--case", "--in", "title", "--tapcis"}), 0);
+    EXPECT_NE(question.out.str().find("what.zip"), std::string::npos) << question.out.str();
+}
+
 // What search prints is what purge takes.
 TEST_F(PurgeTest, SearchOutputNumbersEntriesAsPurgeDoes) {
     Purge search;

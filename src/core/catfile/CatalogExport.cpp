@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "catfile/SectionFile.h"
+#include "model/FileDates.h"
 #include "shell/text/CodePage.h"
 
 namespace shelvo {
@@ -14,17 +15,6 @@ namespace {
 std::string text(const char* line) { return line ? std::string(line) : std::string(); }
 
 std::string jsonOrNull(const char* line) { return line ? JsonString(line) : "null"; }
-
-// A converted date: six digits, and not the 000100 an empty date becomes.
-bool isDate(const char* date) {
-    for (int i = 0; i < 6; ++i) {
-        if (date[i] < '0' || date[i] > '9') return false;
-    }
-    return date[6] == '\0' && std::memcmp(date, "000100", 6) != 0;
-}
-
-// Orders two dates that isDate accepted: six digits each, so their first six bytes decide.
-int compareDates(const char* a, const char* b) { return std::memcmp(a, b, 6); }
 
 }  // namespace
 
@@ -82,6 +72,8 @@ std::string VisibleText(std::string_view utf8) {
         if (c < 0x80) {
             if (c < 0x20 || c == 0x7F) {
                 escape(c);
+            } else if (c == '\\') {
+                out += "\\\\";  // else "\\x41" written by a person and an escaped byte look alike
             } else {
                 out += static_cast<char>(c);
             }
@@ -190,9 +182,15 @@ void CatalogSummaryBuilder::add(const TCatObject& e) {
     }
     if (e.LibNo >= -1) ++perLibrary_[static_cast<std::size_t>(e.LibNo + 1)];
     const char* date = e.ParenDate;
-    if (isDate(date)) {
-        if (first_[0] == '\0' || compareDates(date, first_) < 0) std::memcpy(first_, date, 6);
-        if (last_[0] == '\0' || compareDates(date, last_) > 0) std::memcpy(last_, date, 6);
+    if (const std::int32_t rank = DateRank(date); rank != 0) {
+        if (firstRank_ == 0 || rank < firstRank_) {
+            firstRank_ = rank;
+            std::memcpy(first_, date, 6);
+        }
+        if (rank > lastRank_) {
+            lastRank_ = rank;
+            std::memcpy(last_, date, 6);
+        }
     }
 }
 

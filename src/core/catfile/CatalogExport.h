@@ -12,7 +12,8 @@ namespace shelvo {
 
 // UTF-8 text made safe for a terminal: control characters (C0, DEL and C1, which can drive
 // a terminal or forge output lines) and bytes that are not valid UTF-8 become "\x" and two
-// hexadecimal digits; everything else stays as it is.
+// hexadecimal digits, and a backslash itself becomes "\\", so every "\x" shown is an
+// escape; everything else stays as it is.
 std::string VisibleText(std::string_view utf8);
 
 // A JSON string literal (quotes included) of the bytes, as UTF-8 with every control
@@ -61,7 +62,9 @@ struct CatalogSummary {
     std::int32_t sessionHeaders = 0;  // WinCIS session header lines
     std::vector<Library> libraries;   // the libraries the entries belong to, by number
     bool suspectedCorruption = false;
-    std::string firstDate;  // earliest and latest dates (YYMMDD), empty when none
+    // Earliest and latest dates (YYMMDD, ordered by DateRank: 1999 before 2000), empty when
+    // none.
+    std::string firstDate;
     std::string lastDate;
 };
 
@@ -81,6 +84,8 @@ private:
     std::vector<std::int32_t> perLibrary_;  // slot 0 is library -1, then 0 to 32,767
     char first_[7] = {};
     char last_[7] = {};
+    std::int32_t firstRank_ = 0;  // DateRank of first_ and last_; 0 while there is none
+    std::int32_t lastRank_ = 0;
 };
 
 std::string FormatSummary(const std::string& fileName, const CatalogSummary& summary);

@@ -42,8 +42,10 @@ unsigned blankDamage(unsigned char* bytes, std::size_t length) {
 // bytes and count as cleaning while walking: every byte of a piece is walked, and the only
 // look-ahead ("!SHORT!") cannot match a damaged byte either way. This loop sees every byte
 // of the file, so clean blocks, nearly all of them, are only read, many bytes at a time;
-// where the processor has AVX2, twice as many at a time.
-#if defined(__x86_64__) && defined(__has_attribute)
+// where the processor has AVX2, twice as many at a time. Not under ThreadSanitizer: the
+// resolver that chooses the version runs while the program is loaded, before the sanitizer's
+// run time is up, and its instrumented code crashes there.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__SANITIZE_THREAD__)
 #if __has_attribute(target_clones)
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -249,6 +251,10 @@ private:
     std::int32_t skipped_ = 0;
     // The file position up to which damaged bytes have been counted.
     std::int64_t damageCountedTo_ = 0;
+    // Where the line after a library header begins when the piece that held the header
+    // ended inside what could be "!SHORT!" and could not wait for the next piece (the header
+    // began it): the next piece, which starts there, checks for the marker. -1: none.
+    std::int64_t shortMarkerAt_ = -1;
 };
 
 Reader::ChunkLoop Reader::readChunks(FileSystem::Handle file, std::int64_t fileSize, char* buffer) {
@@ -382,6 +388,15 @@ std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t le
     cleanChunk(data, seen);
     const int damaged = cleanChunk(data + seen, length - seen);
     damageCountedTo_ = std::max(damageCountedTo_, position + static_cast<std::int64_t>(length));
+    if (shortMarkerAt_ >= 0) {
+        const bool here = shortMarkerAt_ == position;
+        shortMarkerAt_ = -1;
+        if (here && length >= kShortMarker.size() &&
+            std::memcmp(data, kShortMarker.data(), kShortMarker.size()) == 0) {
+            env_.messages.ReportMessage(kMsgShortDescriptions, "");
+            return -1;
+        }
+    }
     std::size_t lineStart = 0;
     std::size_t entryStart = kNoEntry;
     bool stop = false;
@@ -398,14 +413,17 @@ std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t le
         lineStart = start;
         const std::size_t cr = marks.nextCr(lineStart);
         if (cr == kNoLine) {
-            // An id line that runs past the end of a piece that is not the last: the entry
-            // open before it ends where that line begins, so it is made now, and the next
-            // piece starts at the id line. When the id line already starts the piece, the
-            // piece cannot hold the entry: it is lost.
-            if (!last && data[lineStart] == '[') {
-                if (entryStart != kNoEntry && !closeOpenEntry(data, entryStart, lineStart)) {
-                    stop = true;
-                } else if (lineStart == 0) {
+            // An id line or a header line that runs past the end of a piece that is not the
+            // last: the entry open before it ends where that line begins, so it is made now,
+            // and the next piece starts at that line. Left open, the entry would start the
+            // next piece, and with a header line longer than a piece behind it no piece could
+            // hold the two. When an id line already starts the piece, the piece cannot hold
+            // its entry: it is lost.
+            if (!last) {
+                const LineKind kind = kindOf(data + lineStart, length - lineStart);
+                if (kind != LineKind::Ordinary && entryStart != kNoEntry) {
+                    if (!closeOpenEntry(data, entryStart, lineStart)) stop = true;
+                } else if (kind == LineKind::EntryStart && lineStart == 0) {
                     entryLost();
                 }
             }
@@ -432,8 +450,10 @@ std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t le
                 // what could be it, the header waits for the next piece, which starts at or
                 // before it (unless that would not move the reader on at all).
                 const std::size_t available = length - next;
-                if (!last && available < kShortMarker.size() && lineStart > 0 &&
-                    std::memcmp(data + next, kShortMarker.data(), available) == 0) {
+                const bool markerCut =
+                    !last && available < kShortMarker.size() &&
+                    std::memcmp(data + next, kShortMarker.data(), available) == 0;
+                if (markerCut && lineStart > 0) {
                     // The entry the header closes is complete: made now, it does not hold
                     // the next piece at the piece's own start when it begins the piece.
                     if (entryStart != kNoEntry && !closeOpenEntry(data, entryStart, lineStart)) {
@@ -448,6 +468,10 @@ std::int64_t Reader::scanChunk(std::int64_t position, char* data, std::size_t le
                     break;
                 }
                 if (!actOnLibraryHeader(line, lineLength, data + next, available)) stop = true;
+                // A header that begins the piece cannot wait (the next piece would start at it
+                // again): it acts now, and the next piece, which starts at the line after it,
+                // looks for the marker there.
+                if (markerCut) shortMarkerAt_ = position + static_cast<std::int64_t>(next);
                 break;
             }
             case LineKind::SessionHeader:

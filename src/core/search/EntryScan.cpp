@@ -21,20 +21,25 @@ constexpr int kMostVectorBytes = 4;
 }  // namespace
 
 EntryScan::EntryScan(std::string_view text, bool matchCase, const SearchSettings& settings)
-    : finder_(text, matchCase), settings_(settings) {
-    const std::string& pattern = finder_.converted();
+    : fold_(MatchFoldTable(matchCase)), settings_(settings) {
+    for (const char c : text) {
+        const std::uint16_t folded = fold_[static_cast<unsigned char>(c)];
+        // A character without a place matches nothing, as the Find dialog has it.
+        if (folded == kNoPlace) canMatch_ = false;
+        pattern_.push_back(folded);
+    }
     for (const unsigned char end : {'\r', '\n', '\0'}) {
-        if (pattern.find(static_cast<char>(finder_.fold(end))) != std::string::npos) {
-            usable_ = false;
+        for (const std::uint16_t folded : pattern_) {
+            if (folded == fold_[end]) usable_ = false;
         }
     }
     // An empty text occurs in every line an entry has; the list shows every row for it anyway.
-    if (pattern.empty()) usable_ = false;
-    if (!usable_) return;
-    const auto head = static_cast<unsigned char>(pattern.front());
-    const auto tail = static_cast<unsigned char>(pattern.back());
+    if (pattern_.empty()) usable_ = false;
+    if (!usable_ || !canMatch_) return;
+    const std::uint16_t head = pattern_.front();
+    const std::uint16_t tail = pattern_.back();
     for (int b = 0; b < 256; ++b) {
-        const unsigned char folded = finder_.fold(static_cast<unsigned char>(b));
+        const std::uint16_t folded = fold_[static_cast<unsigned char>(b)];
         if (folded == head) {
             if (b < 0x80)
                 first_[firstCount_++] = static_cast<unsigned char>(b);
@@ -97,7 +102,7 @@ bool EntryScan::accepted(const TCatObject& entry, const unsigned char* block,
         }
     }
     if (!lineChosen(line)) return false;
-    const std::size_t before = static_cast<std::size_t>(text + at - start) + finder_.length();
+    const std::size_t before = static_cast<std::size_t>(text + at - start) + pattern_.size();
     return std::memchr(start, '\0', before) == nullptr;
 }
 
@@ -105,14 +110,14 @@ bool EntryScan::matches(const TCatObject& entry) const {
     const auto* block = reinterpret_cast<const unsigned char*>(entry.Lines[0]);
     if (!block) return false;
     const std::size_t n = entry.textLength();
-    const std::string& pattern = finder_.converted();
-    const std::size_t m = pattern.size();
+    if (!canMatch_) return false;
+    const std::size_t m = pattern_.size();
     if (n < m) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(pattern.data());
+    const std::uint16_t* p = pattern_.data();
     const std::size_t lastStart = n - m;
     auto candidate = [&](std::size_t at) {
         for (std::size_t k = 0; k < m; ++k) {
-            if (finder_.fold(block[at + k]) != p[k]) return false;
+            if (fold_[block[at + k]] != p[k]) return false;
         }
         return accepted(entry, block, at);
     };
@@ -161,11 +166,10 @@ bool EntryScan::matches(const TCatObject& entry) const {
         }
     }
 #endif
-    const unsigned char head = p[0];
-    const unsigned char tail = p[m - 1];
+    const std::uint16_t head = p[0];
+    const std::uint16_t tail = p[m - 1];
     for (; i <= lastStart; ++i) {
-        if (finder_.fold(block[i]) == head && finder_.fold(block[i + m - 1]) == tail &&
-            candidate(i)) {
+        if (fold_[block[i]] == head && fold_[block[i + m - 1]] == tail && candidate(i)) {
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "model/TCatObject.h"
 #include "search/FindOccurrence.h"
@@ -33,7 +34,10 @@ private:
     bool accepted(const TCatObject& entry, const unsigned char* block, std::size_t at) const;
     bool lineChosen(int line) const;
 
-    OccurrenceFinder finder_;
+    // The program's one fold table (the Find dialog's), and the text folded through it.
+    const MatchFold& fold_;
+    std::vector<std::uint16_t> pattern_;
+    bool canMatch_ = true;
     SearchSettings settings_;
     bool usable_ = true;
     // The ASCII bytes that fold to the text's first and last byte, and whether bytes above

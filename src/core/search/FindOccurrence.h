@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,36 +11,52 @@
 
 namespace shelvo {
 
-// Finds a search string in text the way the program matches: without Match Case both sides
-// are upper-cased by the Windows-1252 rules (accented letters fold too), then both are taken
-// into the DOS code page 437, and the bytes are compared. Both conversions keep lengths, so an
-// offset in the converted text is the offset in the given text.
+// What each Windows-1252 byte is compared as when the program matches text: without Match
+// Case its upper case by the Windows-1252 rules (accented letters fold too), then its byte in
+// the DOS code page 437. A character 437 has no place for (the euro sign, curly quotes, and
+// with case ignored also the small letters whose capitals 437 lacks, such as a grave) is
+// kNoPlace, which equals nothing, not even itself: a search string holding one finds nothing,
+// and such a byte in the text is met by no byte of a search string. Were they all taken to one
+// fallback character, "\x80" would find every "?" and a purge by text would delete entries
+// nobody chose.
 //
-// Built once per search: a table takes every byte straight to what it is compared as, and the
-// search skips ahead by the last byte under the window (Horspool), so no line is copied or
-// converted.
+// The one table every matcher reads (the Find dialog, the entry list's filter, the command
+// line); built once, never changed.
+inline constexpr std::uint16_t kNoPlace = 0x100;
+struct MatchFold {
+    std::uint16_t of[256];
+    std::uint16_t operator[](unsigned char byte) const { return of[byte]; }
+};
+const MatchFold& MatchFoldTable(bool matchCase);
+
+// Finds a search string in text the way the program matches: byte by byte through
+// MatchFoldTable, so an offset in the compared text is the offset in the given text.
+//
+// Built once per search: the search skips ahead by the last byte under the window (Horspool),
+// so no line is copied or converted.
 class OccurrenceFinder {
 public:
     OccurrenceFinder(std::string_view searchString, bool matchCase);
 
-    // Offset of the first occurrence in text, or npos. An empty search string occurs at 0.
+    // Offset of the first occurrence in text, or npos. An empty search string occurs at 0;
+    // one holding a character without a place in code page 437 occurs nowhere.
     std::size_t find(std::string_view text) const;
     // The same for a zero-terminated line.
     std::size_t find(const char* line) const;
     // The length of the search string: the length of every occurrence.
-    std::size_t length() const { return pattern_.size(); }
-    // What a byte of the text is compared as, and the search string so converted: a scan of
-    // its own (the entry list's) matches exactly as find() does by comparing through these.
-    unsigned char fold(unsigned char byte) const { return fold_[byte]; }
-    const std::string& converted() const { return pattern_; }
+    std::size_t length() const { return length_; }
+    // False when the search string holds a character without a place: it matches nothing.
+    bool canMatch() const { return canMatch_; }
 
     static constexpr std::size_t npos = std::string_view::npos;
 
 private:
-    unsigned char fold_[256];
+    const MatchFold& fold_;
     // How far the window may move when its last byte is the index (a raw byte).
     std::size_t shift_[256];
-    std::string pattern_;  // converted
+    std::string pattern_;  // folded; empty when it cannot match
+    std::size_t length_ = 0;
+    bool canMatch_ = true;
 };
 
 // The offset within line at which the first occurrence of settings.SearchString begins, or

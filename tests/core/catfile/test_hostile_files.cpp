@@ -132,6 +132,9 @@ TEST(HostileFiles, VisibleTextKeepsValidCharactersAndEscapesTheRest) {
         {"\xC3", "\\xc3"},                    // a sequence cut short
         {"\xE0\x80\xAF", "\\xe0\\x80\\xaf"},  // an overlong form
         {"\xED\xA0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+        // A backslash is doubled, so that "\x41" typed in a name is not read as an escape.
+        {"C:\\DOS\\x41", "C:\\\\DOS\\\\x41"},
+        {"a\\\x01", "a\\\\\\x01"},
     };
     for (const Case& c : cases) EXPECT_EQ(VisibleText(c.in), c.out) << c.in;
 }

@@ -98,5 +98,56 @@ TEST(ReaderPieceEndTest, AShortCaptureCutByThePieceEndIsRefusedAfterAnEntryThatS
     }
 }
 
+// A library header that begins a piece and fills it up to k bytes of "!SHORT!": the header
+// cannot wait for the next piece (that piece would begin at it again), so the next piece
+// looks for the marker where it begins.
+TEST(ReaderPieceEndTest, AShortMarkerCutAfterAHeaderThatStartsThePieceIsSeen) {
+    TempDir dir;
+    for (std::size_t k = 1; k < 7; ++k) {
+        // The first piece begins at the header, the line after it at kChunkSize - k.
+        std::string header = "LIB 6 ";
+        header += std::string(kChunkSize - k - header.size() - 2, ' ') + "\r\n";
+        const std::string bytes =
+            header + "!SHORT!\r\n\r\n" + entryText("1,2", "B.ZIP", 6) + "LIB 6 !\b\r\n";
+        ReadRun run;
+        EXPECT_FALSE(run.read(dir.write("short.cat", bytes), true)) << k;
+        EXPECT_EQ(run.codes(), std::vector<std::string>{"#699"}) << k;
+        // The same header before "!LONG!" loads.
+        std::string longCapture = bytes;
+        longCapture.replace(header.size(), 7, "!LONG!\r");
+        ReadRun loads;
+        EXPECT_TRUE(loads.read(dir.write("long.cat", longCapture), true)) << k;
+        EXPECT_EQ(loads.state.entries.count(), 1) << k;
+    }
+}
+
+// A complete entry followed by a header line longer than a piece: the header ends the entry,
+// so the entry is made before the piece ends instead of starting the next piece, which the
+// two could not fit in.
+TEST(ReaderPieceEndTest, AnEntryBeforeAHeaderLineLargerThanAPieceIsKept) {
+    TempDir dir;
+    const std::string a = entryText("1,1", "A.ZIP", 1);
+    const std::string b = entryText("1,2", "B.ZIP", 1);
+    const struct {
+        bool tapcis;
+        std::string header;
+    } cases[] = {
+        {true, "LIB 2 " + std::string(kChunkSize + 1000, 'z') + "\r\n"},
+        {false, "<" + std::string(kChunkSize + 1000, 'z') + ">\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t before : {std::size_t{0}, kChunkSize / 2}) {
+            ReadRun run;
+            ASSERT_TRUE(run.read(
+                dir.write("long.cat", test::padding(before + 2) + a + c.header + b), c.tapcis))
+                << c.tapcis << " " << before;
+            ASSERT_EQ(run.state.entries.count(), 2) << c.tapcis << " " << before;
+            EXPECT_EQ(run.text(0), a.substr(0, a.size() - 1)) << c.tapcis;
+            EXPECT_EQ(run.text(1), b) << c.tapcis;
+            EXPECT_EQ(run.corruption, 0) << c.tapcis << ": nothing was lost";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace shelvo

@@ -80,6 +80,11 @@ TEST(CodePage, AnsiAndOemBytesConvertBothWays) {
         EXPECT_EQ(OemToAnsi(c.oem), c.ansi) << static_cast<int>(c.oem);
     }
     EXPECT_EQ(AnsiToOem('\x80'), '?') << "the euro sign has no place in 437";
+    unsigned char oem = 0;
+    EXPECT_FALSE(AnsiToOem('\x80', oem)) << "so the comparing form says none";
+    EXPECT_FALSE(AnsiToOem('?', oem) && oem != '?');
+    ASSERT_TRUE(AnsiToOem('\xE9', oem));
+    EXPECT_EQ(oem, 0x82);
     EXPECT_EQ(OemToAnsi('\xC9', '#'), '#') << "nor box drawing in 1252";
 }
 

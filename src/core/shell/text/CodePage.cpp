@@ -69,11 +69,13 @@ bool UnicodeToCp437(char32_t cp, unsigned char& byte) {
     return false;
 }
 
+bool AnsiToOem(char c, unsigned char& oem) {
+    return UnicodeToCp437(Cp1252ToUnicode(static_cast<unsigned char>(c)), oem);
+}
+
 char AnsiToOem(char c, char fallback) {
     unsigned char out = 0;
-    return UnicodeToCp437(Cp1252ToUnicode(static_cast<unsigned char>(c)), out)
-               ? static_cast<char>(out)
-               : fallback;
+    return AnsiToOem(c, out) ? static_cast<char>(out) : fallback;
 }
 
 char OemToAnsi(char c, char fallback) {

@@ -23,8 +23,12 @@ char32_t Cp437ToUnicode(unsigned char byte);
 // The code page 437 byte of a character; false when the code page has none.
 bool UnicodeToCp437(char32_t cp, unsigned char& byte);
 
+// The code page 437 byte of a Windows-1252 byte in oem; false when 437 has no place for its
+// character (the euro sign, curly quotes, and most capitals with a grave or tilde among others).
+bool AnsiToOem(char c, unsigned char& oem);
 // Byte-to-byte conversions between the two pages: a character the other page lacks becomes
-// the fallback.
+// the fallback. Only for text that is shown or written; never compare texts converted this
+// way, since every character a page lacks would then equal the fallback and each other.
 char AnsiToOem(char c, char fallback = '?');
 char OemToAnsi(char c, char fallback = '?');
 
