@@ -425,8 +425,16 @@ bool EntryListPane::eventFilter(QObject* watched, QEvent* event) {
             at.isValid()) {
             table_->setFocus(Qt::MouseFocusReason);
             extendTo(at.row(), (mouse->modifiers() & Qt::ControlModifier) != 0);
+            ownPress_ = true;
             return true;
         }
+    }
+    // The rest of a Shift+click the pane made is its own too: the table, which never saw the
+    // press, would select from the place of its last one on a move of the held button.
+    if (ownPress_ && watched == table_->viewport() &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)) {
+        if (event->type() == QEvent::MouseButtonRelease) ownPress_ = false;
+        return true;
     }
     if (watched == table_ && event->type() == QEvent::KeyPress &&
         moveByKey(static_cast<QKeyEvent*>(event))) {

@@ -106,6 +106,8 @@ private:
     bool inputCtrl_ = false;
     // The row a Shift+click or a Shift key selects from (-1: the current row).
     int anchor_ = -1;
+    // A Shift+click's press was the pane's: its moves and release are kept from the table.
+    bool ownPress_ = false;
 };
 
 }  // namespace shelvo

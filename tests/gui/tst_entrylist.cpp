@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -245,6 +245,14 @@ private slots:
         QTest::mouseClick(pane()->table()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                           rowPoint(2));
         QCOMPARE(selectedRows(), (QList<int>{2, 3, 4}));
+        // A hand that moves while Shift+clicking does not start a selection elsewhere.
+        QTest::mousePress(pane()->table()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          rowPoint(3));
+        QTest::mouseMove(pane()->table()->viewport(), rowPoint(3) + QPoint(3, 1));
+        QTest::mouseRelease(pane()->table()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                            rowPoint(3) + QPoint(3, 1));
+        QCOMPARE(current(), 3);
+        QCOMPARE(selectedRows(), (QList<int>{3, 4}));
         // Shift with an arrow still extends.
         clickRow(6);
         QTest::keyClick(pane()->table(), Qt::Key_Down, Qt::ShiftModifier);
