@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,25 +28,30 @@ namespace {
 constexpr qint64 kSliceMilliseconds = 12;
 constexpr std::int32_t kSliceStep = 4096;
 
-// Keys the table moves with itself while it has the focus, although the window binds them
-// to the entry view.
-bool isTableKey(const QKeyEvent* key) {
-    const Qt::KeyboardModifiers mods =
-        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods & Qt::AltModifier) return false;
+// The list's name for a key the table would move with.
+ListInput listInputOf(const QKeyEvent* key) {
     switch (key->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
         case Qt::Key_Left:
         case Qt::Key_Right:
-            return true;
+            return ListInput::Arrow;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return ListInput::Page;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return ListInput::Edge;
         default:
-            return false;
+            return ListInput::Other;
     }
+}
+
+// Keys the table moves with itself while it has the focus, although the window binds them
+// to the entry view.
+bool isTableKey(const QKeyEvent* key) {
+    if (key->modifiers() & Qt::AltModifier) return false;
+    return ListTakesKey(listInputOf(key), (key->modifiers() & Qt::ShiftModifier) != 0);
 }
 
 bool isInput(QEvent::Type type) {
@@ -238,7 +244,12 @@ void EntryListPane::showFirstRow() {
 
 // ---- Rows and the current entry -------------------------------------------------------------
 
+QModelIndex EntryListPane::rowIndex(int row) const {
+    return model_->index(row, static_cast<int>(EntryColumn::Marks));
+}
+
 void EntryListPane::rowsWereReset() {
+    anchor_ = -1;
     updateSortIndicator();
     const QString shown = shownText();
     count_->setText(shown);
@@ -260,25 +271,76 @@ void EntryListPane::selectRow(int row) {
     if (row < 0) {
         selection->clearSelection();
         selection->clearCurrentIndex();
+        anchor_ = -1;
     } else if (selection->currentIndex().row() == row) {
         // The table made this row current itself (a click, Ctrl+click, Shift+click, a key):
         // the selection is what the person made it, several rows included.
         table_->scrollTo(selection->currentIndex());
     } else {
-        // The current entry moved elsewhere (the entry view's keys, a search, a sort): its row
-        // becomes the only selected one.
-        const QModelIndex index = model_->index(row, 0);
-        selection->setCurrentIndex(index,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // The current entry moved elsewhere (the entry view's keys, a session move, a search, a
+        // sort): its row becomes the only selected one.
+        const QModelIndex index = rowIndex(row);
+        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        selectAlone(index);
+        anchor_ = row;
         table_->scrollTo(index);
     }
     syncing_ = false;
 }
 
+// The table's current row is the anchor a Shift+click or Shift+arrow extends from; the view
+// sets it to the row it makes current (whatever it selected with the modifiers held), and the
+// selection is then this row alone.
+void EntryListPane::selectAlone(const QModelIndex& index) {
+    const bool was = syncing_;
+    syncing_ = true;
+    table_->selectionModel()->select(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    syncing_ = was;
+}
+
 void EntryListPane::tableCurrentChanged(const QModelIndex& current) {
     if (syncing_ || !current.isValid()) return;
+    // The table moved by itself: it keeps the rows it selected only when the person extended
+    // the selection on purpose (a Ctrl+arrow, for one, would leave the old rows selected).
+    const bool shift = inputShift_;
+    const bool ctrl = inputCtrl_;
+    const ListSelection kept = SelectionAfter(input_, shift, ctrl);
+    input_ = ListInput::Other;
+    inputShift_ = inputCtrl_ = false;
+    if (kept == ListSelection::CurrentAlone) selectAlone(current);
+    // A Shift+click or Shift key extends from here: the row a move selected alone, or the row
+    // a Ctrl+click added or took away.
+    if (kept == ListSelection::CurrentAlone || (ctrl && !shift)) anchor_ = current.row();
     const std::int32_t index = list_->entryAt(current.row());
     if (!window_.ShowEntry(index)) selectRow(list_->currentRow());
+}
+
+void EntryListPane::noteInput(QObject* watched, const QEvent* event) {
+    ListInput input = ListInput::Other;
+    Qt::KeyboardModifiers mods;
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        input = listInputOf(key);
+        mods = key->modifiers();
+    } else if ((event->type() == QEvent::MouseButtonPress ||
+                event->type() == QEvent::MouseButtonDblClick ||
+                event->type() == QEvent::MouseMove) &&
+               watched == table_->viewport()) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseMove) {
+            if (!(mouse->buttons() & Qt::LeftButton)) return;
+            input = ListInput::Drag;
+        } else {
+            input = ListInput::Click;
+        }
+        mods = mouse->modifiers();
+    } else {
+        return;
+    }
+    input_ = input;
+    inputShift_ = (mods & Qt::ShiftModifier) != 0;
+    inputCtrl_ = (mods & Qt::ControlModifier) != 0;
 }
 
 // ---- Order ----------------------------------------------------------------------------------
@@ -355,8 +417,27 @@ void EntryListPane::setBusy(bool busy) {
 
 bool EntryListPane::eventFilter(QObject* watched, QEvent* event) {
     if (busy_ && isInput(event->type())) return true;
+    noteInput(watched, event);
+    if (event->type() == QEvent::MouseButtonPress && watched == table_->viewport()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = table_->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ShiftModifier) &&
+            at.isValid()) {
+            table_->setFocus(Qt::MouseFocusReason);
+            extendTo(at.row(), (mouse->modifiers() & Qt::ControlModifier) != 0);
+            ownPress_ = true;
+            return true;
+        }
+    }
+    // The rest of a Shift+click the pane made is its own too: the table, which never saw the
+    // press, would select from the place of its last one on a move of the held button.
+    if (ownPress_ && watched == table_->viewport() &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)) {
+        if (event->type() == QEvent::MouseButtonRelease) ownPress_ = false;
+        return true;
+    }
     if (watched == table_ && event->type() == QEvent::KeyPress &&
-        extendToEnd(static_cast<QKeyEvent*>(event))) {
+        moveByKey(static_cast<QKeyEvent*>(event))) {
         return true;
     }
     if (watched == table_ && event->type() == QEvent::ShortcutOverride) {
@@ -383,32 +464,56 @@ bool EntryListPane::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Home and End go to the first and last row (the table would go to the first and last column,
-// of no use where whole rows are selected), with Ctrl as without; with Shift they select from
-// the current row to there (the table itself selects nothing with Ctrl held).
-bool EntryListPane::extendToEnd(const QKeyEvent* key) {
-    const Qt::KeyboardModifiers mods =
-        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods & Qt::AltModifier) return false;
-    if (key->key() != Qt::Key_Home && key->key() != Qt::Key_End) return false;
+// The row keys whose selection the pane makes itself. Home and End go to the first and last
+// row (the table would go to the first and last column, of no use where whole rows are
+// selected), with Ctrl as without. With Shift, Home, End, Up and Down select from the anchor to
+// there (with Ctrl as well, added to the rows selected before): the table's own anchor is not
+// moved by the moves the pane makes, and would start the selection at a row left long ago.
+// Shift with Left or Right would do the same and does nothing.
+bool EntryListPane::moveByKey(const QKeyEvent* key) {
+    if (key->modifiers() & Qt::AltModifier) return false;
+    const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
+    const bool edge = key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+    const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    const bool sideways = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+    if (!edge && !(shift && (arrow || sideways))) return false;
     const int rows = model_->rowCount();
-    if (rows == 0) return true;
-    QItemSelectionModel* selection = table_->selectionModel();
-    const int from = selection->currentIndex().isValid() ? selection->currentIndex().row() : 0;
-    const int to = key->key() == Qt::Key_End ? rows - 1 : 0;
-    const int column = std::max(0, selection->currentIndex().column());
-    const QModelIndex target = model_->index(to, column);
-    if (mods & Qt::ShiftModifier) {
-        selection->select(QItemSelection(model_->index(std::min(from, to), 0),
-                                         model_->index(std::max(from, to), 0)),
-                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        selection->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-    } else {
-        selection->setCurrentIndex(target,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (rows == 0 || sideways) return true;
+    const QModelIndex current = table_->selectionModel()->currentIndex();
+    int to = 0;
+    if (key->key() == Qt::Key_End) {
+        to = rows - 1;
+    } else if (arrow) {
+        const int from = current.isValid() ? current.row() : 0;
+        to = std::clamp(from + (key->key() == Qt::Key_Down ? 1 : -1), 0, rows - 1);
     }
-    table_->scrollTo(target);
+    if (shift) {
+        extendTo(to, (key->modifiers() & Qt::ControlModifier) != 0);
+    } else {
+        // Through the view, which takes the row as its own anchor too; the selection then
+        // follows the current row alone.
+        const QModelIndex target = rowIndex(to);
+        table_->setCurrentIndex(target);
+        selectAlone(target);
+        table_->scrollTo(target);
+    }
     return true;
+}
+
+// A Shift+click's or a Shift key's selection: the rows from the anchor to row, in place of the
+// rows selected before or (add) besides them; row becomes current.
+void EntryListPane::extendTo(int row, bool add) {
+    const int rows = model_->rowCount();
+    const int current = table_->selectionModel()->currentIndex().row();
+    const int from = anchor_ >= 0 && anchor_ < rows ? anchor_ : std::max(0, current);
+    QItemSelectionModel* selection = table_->selectionModel();
+    selection->select(QItemSelection(model_->index(std::min(from, row), 0),
+                                     model_->index(std::max(from, row), 0)),
+                      (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
+                          QItemSelectionModel::Rows);
+    anchor_ = from;
+    selection->setCurrentIndex(rowIndex(row), QItemSelectionModel::NoUpdate);
+    table_->scrollTo(rowIndex(row));
 }
 
 // ---- Widths ---------------------------------------------------------------------------------

@@ -73,12 +73,19 @@ private:
     void rowsWereReset();
     void selectRow(int row);
     void tableCurrentChanged(const QModelIndex& current);
+    void selectAlone(const QModelIndex& index);
+    // Keeps what the person last did in the table, for the selection its move leaves.
+    void noteInput(QObject* watched, const QEvent* event);
     void headerClicked(int section);
     void updateSortIndicator();
     void showContextMenu(const QPoint& at);
     void setBusy(bool busy);
     std::vector<std::int32_t> selectedRows() const;
-    bool extendToEnd(const QKeyEvent* key);
+    bool moveByKey(const QKeyEvent* key);
+    void extendTo(int row, bool add);
+    // The index that stands for a row: its Marks cell, the first column on screen, so that
+    // making it current or scrolling to it never scrolls the marks out of sight.
+    QModelIndex rowIndex(int row) const;
 
     TCatWindow& window_;
     std::function<void(int)> dispatch_;
@@ -93,6 +100,14 @@ private:
     bool busy_ = false;
     // Return was pressed while a run went on: its first row becomes current when it ends.
     bool returnPending_ = false;
+    // The last key or mouse input in the table, until the move it made is seen.
+    ListInput input_ = ListInput::Other;
+    bool inputShift_ = false;
+    bool inputCtrl_ = false;
+    // The row a Shift+click or a Shift key selects from (-1: the current row).
+    int anchor_ = -1;
+    // A Shift+click's press was the pane's: its moves and release are kept from the table.
+    bool ownPress_ = false;
 };
 
 }  // namespace shelvo

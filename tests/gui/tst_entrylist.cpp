@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -206,6 +207,58 @@ private slots:
         QCOMPARE(selectedRows(), (QList<int>{0}));
     }
 
+    // Del marks the selected rows: every move of the current row, the table's own keys and the
+    // window's session moves among them, selects that row alone (and starts a Shift+click
+    // there), so Del marks the entry in sight and no other.
+    void everyMoveSelectsTheCurrentRowAlone() {
+        showList();
+        openSessions({4, 5});  // sessions of entries 0-3 and 4-8
+        clickRow(1);
+        QTest::keyClick(pane()->table(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(current(), 8);
+        QCOMPARE(selectedRows(), (QList<int>{8}));
+        QTest::keyClick(pane()->table(), Qt::Key_Delete);
+        QCOMPARE(deleteMarks(), (QList<int>{8}));
+        QTest::mouseClick(pane()->table()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          rowPoint(6));
+        QCOMPARE(selectedRows(), (QList<int>{6, 7, 8}));
+        QTest::keyClick(pane()->table(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(current(), 0);
+        QCOMPARE(selectedRows(), (QList<int>{0}));
+        // Ctrl with an arrow: the table moves without selecting.
+        QTest::keyClick(pane()->table(), Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(current(), 1);
+        QCOMPARE(selectedRows(), (QList<int>{1}));
+        // Shift+PgDn and Shift+PgUp are session moves, not selections.
+        QTest::keyClick(pane()->table(), Qt::Key_PageDown, Qt::ShiftModifier);
+        QCOMPARE(current(), 4);
+        QCOMPARE(selectedRows(), (QList<int>{4}));
+        QTest::keyClick(pane()->table(), Qt::Key_Delete);
+        QCOMPARE(deleteMarks(), (QList<int>{4, 8}));
+        QTest::keyClick(pane()->table(), Qt::Key_PageUp, Qt::ShiftModifier);
+        QCOMPARE(current(), 0);
+        QCOMPARE(selectedRows(), (QList<int>{0}));
+        // A Shift+click after a move from the window starts at the current row.
+        window->dispatch(kCmdNextSession);
+        QCOMPARE(current(), 4);
+        QCOMPARE(selectedRows(), (QList<int>{4}));
+        QTest::mouseClick(pane()->table()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          rowPoint(2));
+        QCOMPARE(selectedRows(), (QList<int>{2, 3, 4}));
+        // A hand that moves while Shift+clicking does not start a selection elsewhere.
+        QTest::mousePress(pane()->table()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          rowPoint(3));
+        QTest::mouseMove(pane()->table()->viewport(), rowPoint(3) + QPoint(3, 1));
+        QTest::mouseRelease(pane()->table()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                            rowPoint(3) + QPoint(3, 1));
+        QCOMPARE(current(), 3);
+        QCOMPARE(selectedRows(), (QList<int>{3, 4}));
+        // Shift with an arrow still extends.
+        clickRow(6);
+        QTest::keyClick(pane()->table(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(selectedRows(), (QList<int>{6, 7}));
+    }
+
     void tabLeavesTheTableAndInsInTheFilterBoxMarksNothing() {
         showList();
         open(4);
@@ -285,14 +338,22 @@ private slots:
         QVERIFY(pane()->table()->hasFocus());
     }
 
+    // The marks stay in sight: moves made while the list was hidden, or narrow, scroll it
+    // among the rows but never sideways away from the Marks column.
     void theMarksColumnIsInSightAtTheDefaultWidth() {
-        showList();
         open(3);
+        window->dispatch(kCmdLastEntry);
+        showList();
+        window->dispatch(kCmdFirstEntry);
         QHeaderView* header = pane()->table()->horizontalHeader();
         const int marks = static_cast<int>(EntryColumn::Marks);
+        QCOMPARE(pane()->table()->horizontalScrollBar()->value(), 0);
         QVERIFY(header->sectionViewportPosition(marks) >= 0);
         QVERIFY(header->sectionViewportPosition(marks) + header->sectionSize(marks) <=
                 pane()->table()->viewport()->width());
+        QTest::keyClick(pane()->table(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(current(), 2);
+        QCOMPARE(pane()->table()->horizontalScrollBar()->value(), 0);
     }
 
 private:
@@ -303,6 +364,14 @@ private:
         }
         std::sort(rows.begin(), rows.end());
         return rows;
+    }
+    QList<int> deleteMarks() const {
+        QList<int> marked;
+        const int count = window->core().catWindow().catalog().entries.count();
+        for (int index = 0; index < count; ++index) {
+            if (catalogEntry(index)->DeleteMark == 1) marked << index;
+        }
+        return marked;
     }
     void ctrlClickRow(int row) {
         QTest::mouseClick(pane()->table()->viewport(), Qt::LeftButton, Qt::ControlModifier,
@@ -322,13 +391,16 @@ private:
         window->setEntryListShown(true);
         QVERIFY(pane()->isVisible());
     }
-    void open(int entries) {
+    void open(int entries) { openSessions({entries}); }
+    void openSessions(const std::vector<int>& sessions) {
         const QString path = dir->path() + "/list.cat";
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(test::tapcisCatalog({entries})));
+        file.write(QByteArray::fromStdString(test::tapcisCatalog(sessions)));
         file.close();
         window->core().catWindow().OpenCatalog(path.toStdString());
+        int entries = 0;
+        for (int size : sessions) entries += size;
         QCOMPARE(window->core().catWindow().catalog().entries.count(), entries);
         // The read's progress dialog took the activation away.
         window->activateWindow();

@@ -96,6 +96,32 @@ TCatObject* parsed(TCatObject* entry) {
 
 }  // namespace
 
+bool ListTakesKey(ListInput key, bool shift) {
+    switch (key) {
+        case ListInput::Arrow:
+        case ListInput::Edge:
+            return true;
+        case ListInput::Page:
+            return !shift;
+        default:
+            return false;
+    }
+}
+
+ListSelection SelectionAfter(ListInput input, bool shift, bool ctrl) {
+    switch (input) {
+        case ListInput::Click:
+            return shift || ctrl ? ListSelection::AsChosen : ListSelection::CurrentAlone;
+        case ListInput::Drag:
+            return ListSelection::AsChosen;
+        case ListInput::Arrow:
+        case ListInput::Edge:
+            return shift ? ListSelection::AsChosen : ListSelection::CurrentAlone;
+        default:
+            return ListSelection::CurrentAlone;
+    }
+}
+
 EntryList::EntryList(TCatWindow& window) : window_(window) {
     window_.addListener(this);
     window_.setEntryWalk(this);

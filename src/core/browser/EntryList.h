@@ -16,6 +16,23 @@ namespace shelvo {
 enum class EntryColumn { File, Date, Size, Library, Title, Marks };
 constexpr int kEntryColumnCount = 6;
 
+// How the person moved in the list: an arrow key, PgUp or PgDn, Home or End, a click, a drag
+// with the button held, or anything else (a letter the table searches for, the window's moves).
+enum class ListInput { Arrow, Page, Edge, Click, Drag, Other };
+
+// Whether the list moves among its rows with a key itself while it has the keyboard; the
+// window's key for the entry view then gives way. Shift+PgUp and Shift+PgDn stay the window's
+// session moves.
+bool ListTakesKey(ListInput key, bool shift);
+
+// What a move of the current row leaves selected. The selected rows are what Del and Ins mark,
+// so they are the current row alone unless the person extended the selection on purpose:
+// Shift+click, Ctrl+click, a drag, Shift with an arrow, Home or End. Any other move (Ctrl with
+// an arrow or Home, a page, a session move, a letter, the entry view's moves) selects the new
+// current row alone, never leaving an entry selected that is out of sight.
+enum class ListSelection { CurrentAlone, AsChosen };
+ListSelection SelectionAfter(ListInput input, bool shift, bool ctrl);
+
 // What the list on screen is told when its rows change. Rows are positions in the list;
 // entryAt() turns them into the catalog's indices.
 class EntryListObserver {

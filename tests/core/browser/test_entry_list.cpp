@@ -625,6 +625,45 @@ TEST_F(EntryListTest, MarksOnUnparsedEntriesSurviveEveryParseUntilTheWritersRead
 namespace shelvo::test {
 namespace {
 
+// Del and Ins mark the selected rows, so a move selects the new current row alone unless the
+// person extends the selection on purpose; Shift+PgUp/PgDn are the window's session moves.
+TEST(ListSelectionTest, AMoveSelectsTheCurrentRowAloneUnlessExtendedOnPurpose) {
+    struct Case {
+        ListInput input;
+        bool shift;
+        bool ctrl;
+        ListSelection selection;
+        bool tableKey;
+    };
+    const Case cases[] = {
+        {ListInput::Arrow, false, false, ListSelection::CurrentAlone, true},
+        {ListInput::Arrow, false, true, ListSelection::CurrentAlone, true},
+        {ListInput::Arrow, true, false, ListSelection::AsChosen, true},
+        {ListInput::Arrow, true, true, ListSelection::AsChosen, true},
+        {ListInput::Edge, false, false, ListSelection::CurrentAlone, true},
+        {ListInput::Edge, false, true, ListSelection::CurrentAlone, true},  // Ctrl+Home, Ctrl+End
+        {ListInput::Edge, true, false, ListSelection::AsChosen, true},
+        {ListInput::Edge, true, true, ListSelection::AsChosen, true},  // Ctrl+Shift+End
+        {ListInput::Page, false, false, ListSelection::CurrentAlone, true},
+        {ListInput::Page, false, true, ListSelection::CurrentAlone, true},
+        {ListInput::Page, true, false, ListSelection::CurrentAlone, false},  // session move
+        {ListInput::Click, false, false, ListSelection::CurrentAlone, false},
+        {ListInput::Click, true, false, ListSelection::AsChosen, false},
+        {ListInput::Click, false, true, ListSelection::AsChosen, false},
+        {ListInput::Drag, false, false, ListSelection::AsChosen, false},
+        {ListInput::Other, false, false, ListSelection::CurrentAlone, false},
+        {ListInput::Other, true, true, ListSelection::CurrentAlone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "input " << static_cast<int>(c.input) << " shift "
+                                        << c.shift << " ctrl " << c.ctrl);
+        EXPECT_EQ(SelectionAfter(c.input, c.shift, c.ctrl), c.selection);
+        if (c.input != ListInput::Click && c.input != ListInput::Drag) {
+            EXPECT_EQ(ListTakesKey(c.input, c.shift), c.tableKey);
+        }
+    }
+}
+
 TEST(EntryListLayoutTest, KeptInItsOwnSectionAndDamagedValuesReadAsEmpty) {
     TempDir dir;
     const std::string path = dir.write("shelvo.ini", "[Search]\r\nCase=0\r\n");
