@@ -42,7 +42,8 @@ Kind kindOf(int code) {
 int firstTextOf(int code) {
     if ((code >= 677 && code <= 732) || code == kMsgNotRegularFile || code == kMsgFileTooLarge ||
         code == kMsgOtherOwner || code == kMsgChangedOnDisk || code == kMsgNameTooLong ||
-        code == kMsgLinkLoop || code == kMsgOtherBackup || code == kMsgOtherGroup)
+        code == kMsgLinkLoop || code == kMsgOtherBackup || code == kMsgOtherGroup ||
+        code == kMsgChangedRefused || code == kMsgChangedKept)
         return code;
     if (code >= 1 && code <= 88) return kTxtDosErrorBase + 2 * code;
     return kTxtUnknownError;
