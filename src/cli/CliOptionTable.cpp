@@ -153,6 +153,14 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
          [](CliOptions& o, const S&, S&) { o.superseded = true; }, "--superseded",
          "dupes: list superseded versions too; purge: delete\n"
          "them (older dates of the same name and uploader)"},
+        {"--forum", nullptr, "NAME", false,
+         [](CliOptions& o, const S& v, S& e) {
+             if (v.empty()) e = "the name of --forum is empty";
+             o.forum = v;
+         },
+         "--forum NAME",
+         "dupes: every catalog named captures forum NAME (default:\n"
+         "the file name without date tails, ibmnet-1994.cat: ibmnet)"},
     };
     return table;
 }

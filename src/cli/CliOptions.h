@@ -50,6 +50,8 @@ struct CliOptions {
     // of numbered or matched ones; dupes: the superseded groups too.
     bool duplicates = false;
     bool superseded = false;
+    // dupes: the forum every catalog named captures, instead of the one its file name gives.
+    std::optional<std::string> forum;
     bool msl = false;
     bool logoff = false;
     bool dryRun = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -95,26 +96,34 @@ TEST_F(DupesTest, ACaptureAppendedTwiceListsEachOfItsFilesOnceWithTheLaterCopyKe
     EXPECT_EQ(none.out.str(), "");
 }
 
-TEST_F(DupesTest, AcrossCatalogsTheLaterNamedIsKeptAndJsonGivesEveryField) {
+TEST_F(DupesTest, AcrossCatalogsTheNewerCaptureIsKeptAndJsonGivesEveryField) {
+    // Both list the same dates: the file changed later is the newer capture.
+    std::filesystem::last_write_time(
+        single, std::filesystem::last_write_time(twice) + std::chrono::hours(1));
     Cli c;
-    ASSERT_EQ(c.run({"dupes", twice, single, "--format", "jsonl", "--tapcis", "--settings", ini}),
+    ASSERT_EQ(c.run({"dupes", twice, single, "--format", "jsonl", "--forum", "ibmnet", "--tapcis",
+                     "--settings", ini}),
               0)
         << c.err.str();
     const std::vector<std::string> groups = lines(c.out.str());
-    ASSERT_EQ(groups.size(), 5u);
-    EXPECT_EQ(groups[0],
+    ASSERT_EQ(groups.size(), 6u);
+    EXPECT_EQ(groups[0], "{\"order\":[{\"catalog\":\"" + twice +
+                             "\",\"forum\":\"ibmnet\",\"latest\":\"1993-02-01\"},"
+                             "{\"catalog\":\"" +
+                             single + "\",\"forum\":\"ibmnet\",\"latest\":\"1993-02-01\"}]}");
+    EXPECT_EQ(groups[1],
               "{\"kind\":\"same\",\"entries\":["
               "{\"kept\":true,\"catalog\":\"" +
                   single +
-                  "\",\"seq\":0,\"session\":0,\"file\":\"f1.zip\",\"id\":\"70001,1\","
+                  "\",\"seq\":0,\"session\":0,\"lib\":1,\"file\":\"f1.zip\",\"id\":\"70001,1\","
                   "\"date\":\"930201\",\"size\":\"1000\"},"
                   "{\"kept\":false,\"catalog\":\"" +
                   twice +
-                  "\",\"seq\":0,\"session\":0,\"file\":\"f1.zip\",\"id\":\"70001,1\","
+                  "\",\"seq\":0,\"session\":0,\"lib\":1,\"file\":\"f1.zip\",\"id\":\"70001,1\","
                   "\"date\":\"930201\",\"size\":\"1000\"},"
                   "{\"kept\":false,\"catalog\":\"" +
                   twice +
-                  "\",\"seq\":5,\"session\":2,\"file\":\"f1.zip\",\"id\":\"70001,1\","
+                  "\",\"seq\":5,\"session\":2,\"lib\":1,\"file\":\"f1.zip\",\"id\":\"70001,1\","
                   "\"date\":\"930201\",\"size\":\"1000\"}]}");
 }
 
@@ -136,7 +145,7 @@ TEST_F(DupesTest, ADirectoryMeansTheCatalogsUnderIt) {
 
     Cli empty;
     std::filesystem::create_directories(dir.file("nothing"));
-    EXPECT_EQ(empty.run({"dupes", dir.file("nothing"), "--settings", ini}), 1);
+    EXPECT_EQ(empty.run({"dupes", dir.file("nothing"), "--settings", ini}), 2);
     EXPECT_EQ(empty.out.str(), "");
 }
 
@@ -181,16 +190,16 @@ TEST_F(DupesTest, SupersededVersionsAreListedAndPurgedOnlyWhenAsked) {
               "same file: tool.zip [70001,1]\n"
               "  keep    " +
                   versions +
-                  "  seq 2  session 0  tool.zip  940305  200\n"
+                  "  seq 2  session 0  lib 1  tool.zip  940305  200\n"
                   "  delete  " +
                   versions +
-                  "  seq 1  session 0  tool.zip  940305  200\n"
+                  "  seq 1  session 0  lib 1  tool.zip  940305  200\n"
                   "superseded: tool.zip [70001,1]\n"
                   "  keep    " +
                   versions +
-                  "  seq 2  session 0  tool.zip  940305  200\n"
+                  "  seq 2  session 0  lib 1  tool.zip  940305  200\n"
                   "  delete  " +
-                  versions + "  seq 0  session 0  tool.zip  930201  100\n");
+                  versions + "  seq 0  session 0  lib 1  tool.zip  930201  100\n");
     const struct {
         std::vector<std::string> options;
         std::vector<std::string> seqs;
@@ -227,6 +236,105 @@ TEST_F(DupesTest, CommandLinesThatCannotBeUsed) {
         EXPECT_EQ(c.run(args), kCliUsage) << c.err.str();
         EXPECT_EQ(readFile(twice), capture + capture);
     }
+}
+
+// One capture of files 1 to 3 whose newest file is dated as given (a capture lists the files
+// uploaded up to the day it was made).
+std::string captureUpTo(const std::string& date) {
+    std::string newest = test::entryRecord(9);
+    newest.replace(newest.find("01-Feb-93"), 9, date);
+    return "LIB 1\r\n!LONG!\r\n\r\n" + test::entryRecord(1) + test::entryRecord(2) +
+           test::entryRecord(3) + newest + "LIB 1 !\b\r\n\r\n";
+}
+
+TEST_F(DupesTest, ACatalogNamedTwiceIsReadOnce) {
+    std::filesystem::create_directories(dir.file("archive"));
+    const std::string inDir = dir.write("archive/x.cat", capture);
+    const std::vector<std::vector<std::string>> cases = {
+        {single, dir.path() + "/./single.cat"},
+        {dir.file("archive"), inDir},
+        {single, single},
+    };
+    for (const auto& named : cases) {
+        SCOPED_TRACE(named[1]);
+        std::vector<std::string> args = {"dupes", "--tapcis", "--settings", ini};
+        args.insert(args.end(), named.begin(), named.end());
+        Cli c;
+        ASSERT_EQ(c.run(args), 0) << c.err.str();
+        EXPECT_EQ(c.out.str(), "");
+    }
+}
+
+TEST_F(DupesTest, ACatalogThatCannotBeReadIsNamedAndTheOthersAreStillCompared) {
+    std::filesystem::create_directories(dir.file("archive"));
+    dir.write("archive/forum.cat", capture + capture);
+    const std::string broken = dir.write("archive/broken.cat", "not a catalog\r\n");
+    dir.write("archive/forum-1994.cat", capture);
+    Cli c;
+    EXPECT_EQ(c.run({"dupes", dir.file("archive"), "--tapcis", "--settings", ini}), 2);
+    EXPECT_NE(c.err.str().find(broken), std::string::npos) << c.err.str();
+    // forum.cat holds its capture twice, forum-1994.cat once more: three copies a file.
+    EXPECT_EQ(occurrences(c.out.str(), "same file: "), 5u) << c.out.str();
+    EXPECT_EQ(occurrences(c.out.str(), "  delete  "), 10u);
+}
+
+TEST_F(DupesTest, DatedCapturesOfOneForumMatchAndTwoForumsNeverDo) {
+    const std::string dated = dir.write("ibmnet-1994.cat", capture);
+    const std::string plain = dir.write("ibmnet.cat", capture);
+    const std::string other = dir.write("pcworld.cat", capture);
+    const struct {
+        std::vector<std::string> named;
+        std::size_t groups;
+    } cases[] = {
+        {{dated, plain}, 5},
+        {{plain, other}, 0},
+        {{plain, other, "--forum", "ibmnet"}, 5},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.named[1]);
+        std::vector<std::string> args = {"dupes", "--tapcis", "--settings", ini};
+        args.insert(args.end(), k.named.begin(), k.named.end());
+        Cli c;
+        ASSERT_EQ(c.run(args), 0) << c.err.str();
+        EXPECT_EQ(occurrences(c.out.str(), "same file: "), k.groups) << c.out.str();
+    }
+}
+
+TEST_F(DupesTest, CapturesAreOrderedByWhatTheyListAndTheOrderIsPrinted) {
+    const std::string nov = dir.write("ibmnet-nov93.cat", captureUpTo("28-Nov-93"));
+    const std::string jan = dir.write("ibmnet-jan94.cat", captureUpTo("15-Jan-94"));
+    Cli c;
+    ASSERT_EQ(c.run({"dupes", jan, nov, "--tapcis", "--settings", ini}), 0) << c.err.str();
+    const std::vector<std::string> out = lines(c.out.str());
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[0],
+              "captures, oldest first (by the latest file date listed, then the time of the "
+              "file):");
+    EXPECT_EQ(out[1], "  1993-11-28  " + nov + "  forum ibmnet");
+    EXPECT_EQ(out[2], "  1994-01-15  " + jan + "  forum ibmnet");
+    // The January capture is the newer one although its name sorts first.
+    EXPECT_EQ(occurrences(c.out.str(), "  keep    " + jan), 3u);
+    EXPECT_EQ(occurrences(c.out.str(), "  delete  " + nov), 3u);
+}
+
+TEST_F(DupesTest, AFileMovedToAnotherLibraryIsListedAndNeverPurged) {
+    std::string moved = test::entryRecord(7, 4);
+    const std::string text = "LIB 1\r\n!LONG!\r\n\r\n" + test::entryRecord(7, 1) +
+                             "LIB 1 !\b\r\n\r\nLIB 4\r\n!LONG!\r\n\r\n" + moved +
+                             "LIB 4 !\b\r\n\r\n";
+    const std::string cat = dir.write("moves.cat", text);
+    Cli c;
+    ASSERT_EQ(c.run({"dupes", cat, "--tapcis", "--settings", ini}), 0) << c.err.str();
+    EXPECT_EQ(c.out.str(),
+              "moved: f7.zip [70007,1]\n"
+              "  keep    " +
+                  cat +
+                  "  seq 1  session 1  lib 4  f7.zip  930201  1000\n"
+                  "  was in  " +
+                  cat + "  seq 0  session 0  lib 1  f7.zip  930201  1000\n");
+    Cli p;
+    ASSERT_EQ(p.run({"purge", cat, "--duplicates", "--dry-run", "--tapcis", "--settings", ini}), 0);
+    EXPECT_EQ(p.out.str(), "");
 }
 
 }  // namespace

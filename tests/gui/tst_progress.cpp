@@ -16,6 +16,9 @@
 #include "ProgressWindow.h"
 #include "QtHost.h"
 #include "QtProgressDialog.h"
+#include "browser/TCatWindow.h"
+#include "catfile/CatalogReader.h"
+#include "catfile/CatalogWriter.h"
 
 using namespace shelvo;
 
@@ -139,6 +142,23 @@ private slots:
         QVERIFY(top->geometry().bottom() < bottom->geometry().top());
         QVERIFY(bottom->geometry().bottom() < cancel->geometry().top());
         QVERIFY(w->rect().contains(cancel->geometry()));
+    }
+
+    // Every middle line the program sets is shown whole: a centred label cuts a text that is
+    // too wide at both ends.
+    void everyMiddleLineFitsItsLabel_data() {
+        QTest::addColumn<QString>("text");
+        int row = 0;
+        for (const char* text : {kCatalogReading, kCatalogWriting, kDuplicatesSearching,
+                                 kSupersededSearching, kSectionsNone})
+            QTest::addRow("%d %s", row++, text) << QString(text);
+    }
+    void everyMiddleLineFitsItsLabel() {
+        QFETCH(QString, text);
+        auto dialog = host->createProgress();
+        dialog->setLine(ProgressLine::Middle, text.toStdString());
+        auto* label = windowOf(dialog)->findChild<QLabel*>("line3711");
+        QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width());
     }
 
     void firstPumpAfterCreatingTheDialogProcessesWaitingEvents() {

@@ -515,7 +515,7 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
         if (!dialog) return;
         dialog->setLine(ProgressLine::Top, "");
         dialog->setLine(ProgressLine::Middle,
-                        rules.sameFile ? "Duplicates for Deletion" : "Superseded for Deletion");
+                        rules.sameFile ? kDuplicatesSearching : kSupersededSearching);
         dialog->setLine(ProgressLine::Bottom, "");
         // The finder parses entries in place, as the sort does: nothing may paint or close
         // the catalog meanwhile.
@@ -566,7 +566,9 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
                        " marked for deletion in " + std::to_string(report.groups.size()) +
                        (report.groups.size() == 1 ? " group" : " groups") + " of " + what +
                        " entries.";
-    if (already > 0) text += " " + std::to_string(already) + " more were marked already.";
+    if (already > 0)
+        text += " " + std::to_string(already) + (already == 1 ? " more was" : " more were") +
+                " marked already.";
     host.messageBox(text, caption, MsgButtons::Ok, MsgIcon::Information);
 }
 

@@ -33,6 +33,11 @@ enum class MarkKind { Delete, Download };
 // marks, keeps menu, action bar and status bar in step, opens catalogs and decides whether
 // the catalog may be closed. Everything a person sees goes through the owner's View; the Qt
 // catalog widget only paints entryToPaint() and forwards its scroll bars and keys as commands.
+// The middle line of the progress window while the Mark menu's commands search: short
+// enough for the line, like the reader's "Catalog...".
+inline constexpr const char* kDuplicatesSearching = "Duplicates...";
+inline constexpr const char* kSupersededSearching = "Superseded...";
+
 class TCatWindow : public ReaderObserver, private SearchProgress {
 public:
     explicit TCatWindow(CatWindowOwner& owner);

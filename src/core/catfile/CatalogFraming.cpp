@@ -17,6 +17,18 @@ void appendLib(std::string& out, std::int16_t libNo) {
     out += std::to_string(libNo);
 }
 
+// The library a reader takes from the line "LIB " n: only the two characters after "LIB "
+// count, read as digits, so 123 comes back as 12 and -1 as 0.
+std::int16_t libLineGives(std::int16_t libNo) {
+    const std::string digits = std::to_string(libNo).substr(0, 2);
+    std::int16_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') break;
+        value = static_cast<std::int16_t>(value * 10 + (c - '0'));
+    }
+    return value;
+}
+
 }  // namespace
 
 CatalogFraming::CatalogFraming(const Catalog& catalog, bool tapcis) : tapcis_(tapcis) {
@@ -60,7 +72,32 @@ void CatalogFraming::sessionHeader(std::int32_t sessionNo, std::string& out) {
     if (title.empty() || (title.back() != '\n' && title.back() != '\r')) out += kCrLf;
 }
 
-void CatalogFraming::addEntry(const TCatObject& entry, std::string& out) {
+bool CatalogFraming::needsLibLine(const TCatObject& entry) const {
+    // A WinCIS reader takes a "LIB n" line for entry text: it would end up in the previous
+    // entry's description at every save.
+    if (!tapcis_ || opensSession(entry)) return false;
+    // Mode 0 writes every change of library; any mode writes one where the entry would
+    // otherwise be read into the library of an entry before it that is not written.
+    return (mode_ == 0 && entry.LibNo != curLib_) ||
+           (entry.HasLibField == 0 && entry.LibNo >= 0 && entry.LibNo != readerLib_);
+}
+
+std::int16_t CatalogFraming::runningAt(const TCatObject& entry) const {
+    if (opensSession(entry)) {
+        if (tapcis_) return libLineGives(entry.LibNo);
+        if (headers_.count(entry.SessionNo) != 0) return 0;
+        return readerLib_;
+    }
+    return needsLibLine(entry) ? libLineGives(entry.LibNo) : readerLib_;
+}
+
+bool CatalogFraming::addEntry(const TCatObject& entry, std::string& out) {
+    // An entry with its own "Lib:" field is read into that library whatever comes before it.
+    // A library of -1 (a "Lib:" with nothing after it) is no library: no framing writes it, and
+    // the entry's own text gives it back where it came from.
+    const std::int16_t running = runningAt(entry);
+    if (entry.HasLibField == 0 && entry.LibNo >= 0 && entry.LibNo != running) return false;
+    const bool libLine = needsLibLine(entry);
     if (!wroteAny_) {
         wroteAny_ = true;
         startSession(entry);
@@ -80,13 +117,9 @@ void CatalogFraming::addEntry(const TCatObject& entry, std::string& out) {
             sessionHeader(entry.SessionNo, out);
         }
         startSession(entry);
-    } else if (mode_ == 0 && entry.LibNo != curLib_) {
-        // A WinCIS reader takes a "LIB n" line for entry text, so there the change of library
-        // is not written: it would end up in the previous entry's description at every save.
-        if (tapcis_) {
-            appendLib(out, entry.LibNo);
-            out += "\r\n\r\n";
-        }
+    } else if (libLine) {
+        appendLib(out, entry.LibNo);
+        out += "\r\n\r\n";
         curLib_ = entry.LibNo;
     }
     for (int k = 1; k <= 7; ++k) {
@@ -95,6 +128,8 @@ void CatalogFraming::addEntry(const TCatObject& entry, std::string& out) {
             out += kCrLf;
         }
     }
+    readerLib_ = entry.HasLibField != 0 ? entry.LibNo : running;
+    return true;
 }
 
 void CatalogFraming::finish(std::string& out) {

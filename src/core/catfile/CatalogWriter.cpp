@@ -26,6 +26,16 @@ std::string extensionOf(const std::string& path) {
     return path.substr(ExtensionPart(path)).substr(0, kExtensionLength);
 }
 
+// How a message names an entry: its file name and the id line it starts with.
+std::string entryName(const TCatObject& entry) {
+    std::string name = entry.FileName;
+    if (const char* id = entry.Lines[1]) {
+        if (!name.empty()) name += ' ';
+        name += id;
+    }
+    return name;
+}
+
 // One save: the entries go through the framing into a block that is handed to the file
 // whenever it is full, so a short or failed write is seen at the block it hit.
 class CatalogSave {
@@ -53,7 +63,12 @@ public:
             if (!entry->Parsed) entry->Parse();
             if (entry->DeleteMark != 0) continue;
             progress_.setLine(ProgressLine::Bottom, std::to_string(i + 1));
-            framing_.addEntry(*entry, block_);
+            if (!framing_.addEntry(*entry, block_)) {
+                // Written without the entry it took its library from, it would be read
+                // into another library: better no save than a kept entry moved.
+                env_.messages.ReportMessage(kMsgLibraryNotKept, entryName(*entry));
+                return Outcome::Failed;
+            }
             if (block_.size() >= kWriteBlock && !flush()) return Outcome::Failed;
         }
         framing_.finish(block_);

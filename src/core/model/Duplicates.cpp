@@ -13,25 +13,28 @@ namespace {
 
 // Entries examined between two progress calls.
 constexpr std::size_t kProgressEvery = 4096;
-// Library keys: a name's index, or the number itself with this bit when no name is known.
-constexpr std::uint32_t kNumberKey = 0x80000000u;
 
 // One eligible entry while the search runs: digests of its fields and what choosing the kept
-// copy needs, 48 bytes and no text of its own. The entries are read once, in the order they
-// lie in memory; grouping then works on these records alone, so a big catalog is not walked
-// again in random order. Two entries have the same name when their 96-bit name digests agree
-// and are the same file when their 64-bit file digests agree as well: two different keys
-// agreeing by chance is far less likely than a memory fault.
+// copy needs, and no text of its own. The entries are read once, in the order they lie in
+// memory; grouping then works on these records alone, so a big catalog is not walked again in
+// random order (only the few copies of one file are looked at again, to weigh their texts).
+// Two entries have the same name when their 96-bit name digests agree and are the same file
+// when their 64-bit file digests agree as well: two different keys agreeing by chance is far
+// less likely than a memory fault.
 struct Record {
-    std::uint64_t nameHash;   // library, file name (case folded), uploader id
-    std::uint32_t nameCheck;  // the same fields, by another function
+    std::uint64_t nameHash;   // forum, library, file name (case folded), uploader id
+    std::uint64_t placeHash;  // forum, file name, uploader id, size text, file date
+    std::uint32_t nameCheck;  // the name fields, by another function
+    std::uint32_t placeCheck;
     std::uint32_t fileHash;   // size text and file date
     std::uint32_t fileCheck;  // the same fields, by another function
     std::uint32_t catalog;
+    std::uint32_t rank;  // of the catalog in the order of captures
     std::int32_t slot;
     std::int32_t seqNo;
     std::int32_t sessionNo;
     std::int32_t dateRank;  // 0: no date that orders
+    std::int16_t libNo;
 };
 
 // Two hash functions fed the same bytes: FNV-1a (64 bits) and a multiply-rotate hash. A zero
@@ -54,10 +57,20 @@ struct Hasher {
     std::uint32_t check() const { return static_cast<std::uint32_t>(mix ^ (mix >> 32)); }
 };
 
-// Newer copy: a later catalog, then a later session, then read later.
+// The capture a copy comes from: later catalogs, then later sessions, are newer.
+bool newerCapture(const Record& a, const Record& b) {
+    if (a.rank != b.rank) return a.rank > b.rank;
+    return a.sessionNo > b.sessionNo;
+}
+
+bool sameCapture(const Record& a, const Record& b) {
+    return a.rank == b.rank && a.sessionNo == b.sessionNo;
+}
+
+// Newer copy: a newer capture, then read later.
 bool newer(const Record& a, const Record& b) {
+    if (!sameCapture(a, b)) return newerCapture(a, b);
     if (a.catalog != b.catalog) return a.catalog > b.catalog;
-    if (a.sessionNo != b.sessionNo) return a.sessionNo > b.sessionNo;
     return a.seqNo > b.seqNo;
 }
 
@@ -67,6 +80,10 @@ bool sameName(const Record& a, const Record& b) {
 
 bool sameFile(const Record& a, const Record& b) {
     return a.fileHash == b.fileHash && a.fileCheck == b.fileCheck;
+}
+
+bool samePlace(const Record& a, const Record& b) {
+    return a.placeHash == b.placeHash && a.placeCheck == b.placeCheck;
 }
 
 int twoDigits(const char* p) {
@@ -84,6 +101,36 @@ std::int32_t dateRank(const char* date) {
     return ((yy >= 70 ? 1900 : 2000) + yy) * 10000 + mm * 100 + dd;
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+
+// The text of a parsed entry after its file line (lines 3 to 7), every run of blanks and line
+// ends as one blank, none at either end: what a copy cut short holds less of.
+std::string weighedText(const TCatObject& entry) {
+    std::string text;
+    bool blank = false;
+    for (int k = 3; k <= 7; ++k) {
+        const char* line = entry.Lines[k];
+        if (line == nullptr) break;
+        blank = true;  // the line end
+        for (const char* p = line; *p; ++p) {
+            if (isBlank(*p)) {
+                blank = true;
+                continue;
+            }
+            if (blank && !text.empty()) text += ' ';
+            blank = false;
+            text += *p;
+        }
+    }
+    return text;
+}
+
+// The forum of a catalog: its own, or one shared by all when none is given.
+std::string_view forumOf(const DuplicateRules& rules, std::size_t catalog) {
+    return catalog < rules.origins.size() ? std::string_view(rules.origins[catalog].forum)
+                                          : std::string_view();
+}
+
 class Finder {
 public:
     Finder(std::span<Catalog* const> catalogs, const DuplicateRules& rules, DuplicateReport& report)
@@ -93,34 +140,43 @@ public:
         std::size_t total = 0;
         for (const Catalog* c : catalogs_) total += static_cast<std::size_t>(c->entries.count());
         records_.reserve(total);
+        std::vector<std::int32_t> latest(catalogs_.size(), 0);
         std::size_t done = 0;
         for (std::uint32_t c = 0; c < catalogs_.size(); ++c) {
             const Catalog& catalog = *catalogs_[c];
-            const std::vector<std::uint32_t> keys = libraryKeys(catalog);
+            const std::string_view forum = forumOf(rules_, c);
             const std::int32_t count = catalog.entries.count();
             for (std::int32_t i = 0; i < count; ++i, ++done) {
                 if (progress && done % kProgressEvery == 0 && !progress(done, total)) return false;
                 TCatObject* entry = catalog.entries.at(i);
                 if (entry == nullptr) continue;
                 if (!entry->Parsed) entry->Parse();
+                const std::int32_t date = dateRank(entry->FileDate);
+                latest[c] = std::max({latest[c], date, dateRank(entry->ParenDate)});
                 if (entry->LibNo < 0 || entry->FileName[0] == '\0') continue;
                 const std::string_view id = UploaderId(*entry);
                 if (id.empty()) continue;
-                const auto n = static_cast<std::size_t>(entry->LibNo);
                 Hasher name;
-                name.number(n < keys.size() ? keys[n]
-                                            : (kNumberKey | static_cast<std::uint32_t>(n)));
+                name.field(forum, true);
+                name.number(static_cast<std::uint32_t>(entry->LibNo));
                 name.field(entry->FileName, true);
                 name.field(id, false);
                 Hasher file;
                 file.field(entry->SizeText, false);
                 file.field(entry->FileDate, false);
-                records_.push_back({name.fnv, name.check(),
+                Hasher place;
+                place.field(forum, true);
+                place.field(entry->FileName, true);
+                place.field(id, false);
+                place.field(entry->SizeText, false);
+                place.field(entry->FileDate, false);
+                records_.push_back({name.fnv, place.fnv, name.check(), place.check(),
                                     static_cast<std::uint32_t>(file.fnv ^ (file.fnv >> 32)),
-                                    file.check(), c, i, entry->SeqNo, entry->SessionNo,
-                                    dateRank(entry->FileDate)});
+                                    file.check(), c, 0, i, entry->SeqNo, entry->SessionNo, date,
+                                    entry->LibNo});
             }
         }
+        rankCaptures(latest);
         return !progress || progress(total, total);
     }
 
@@ -138,6 +194,7 @@ public:
             if (end - begin > 1) nameClass(begin, end);
             begin = end;
         }
+        if (rules_.moved) findMoved();
         // Reading order of the kept entries; the members carry their seq numbers, so this
         // reads no entry.
         const std::vector<DuplicateMember>& members = report_.members;
@@ -152,24 +209,42 @@ public:
     }
 
 private:
-    // Library keys of one catalog's numbers that have a name; the names are shared between
-    // catalogs through names_.
-    std::vector<std::uint32_t> libraryKeys(const Catalog& catalog) {
-        std::vector<std::uint32_t> keys;
-        const TLibObjArray& libraries = catalog.libraries;
-        for (std::int32_t n = 0; n <= libraries.upperBound(); ++n) {
-            const TLibObject* library = libraries.at(n);
-            if (library == nullptr) {
-                keys.push_back(kNumberKey | static_cast<std::uint32_t>(n));
-                continue;
-            }
-            std::string name = library->name();
-            for (char& ch : name) ch = AsciiLower(ch);
-            auto [at, added] =
-                names_.try_emplace(std::move(name), static_cast<std::uint32_t>(names_.size()));
-            keys.push_back(at->second);
+    // Orders the catalogs by the latest date they list, then their time, then as given.
+    void rankCaptures(const std::vector<std::int32_t>& latest) {
+        std::vector<std::uint32_t> order(catalogs_.size());
+        for (std::uint32_t c = 0; c < order.size(); ++c) order[c] = c;
+        auto modified = [this](std::uint32_t c) {
+            return c < rules_.origins.size() ? rules_.origins[c].modified : 0;
+        };
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            if (latest[a] != latest[b]) return latest[a] < latest[b];
+            return modified(a) < modified(b);
+        });
+        std::vector<std::uint32_t> rank(order.size());
+        for (std::uint32_t r = 0; r < order.size(); ++r) {
+            rank[order[r]] = r;
+            report_.captures.push_back({order[r], latest[order[r]]});
         }
-        return keys;
+        for (Record& record : records_) record.rank = rank[record.catalog];
+    }
+
+    TCatObject& entryOf(std::size_t index) const {
+        const Record& r = records_[index];
+        return *catalogs_[r.catalog]->entries.at(r.slot);
+    }
+
+    // Of the copies of one file (indices into records_), the newest of those with the longest
+    // text; texts holds their weighed texts in the same order.
+    std::size_t keptCopy(const std::vector<std::size_t>& copies,
+                         const std::vector<std::string>& texts) const {
+        std::size_t best = 0;
+        for (std::size_t k = 1; k < copies.size(); ++k) {
+            const std::size_t length = texts[k].size();
+            if (length > texts[best].size() || (length == texts[best].size() &&
+                                                newer(records_[copies[k]], records_[copies[best]])))
+                best = k;
+        }
+        return best;
     }
 
     // [begin, end): one library, name and uploader, the copies of one file side by side.
@@ -179,34 +254,102 @@ private:
             while (b < end) {
                 std::size_t e = b + 1;
                 while (e < end && sameFile(records_[e], records_[b])) ++e;
-                if (e - b > 1) {
-                    std::size_t kept = b;
-                    for (std::size_t k = b + 1; k < e; ++k) {
-                        if (newer(records_[k], records_[kept])) kept = k;
-                    }
-                    group_.clear();
-                    for (std::size_t k = b; k < e; ++k) {
-                        if (k != kept) group_.push_back(k);
-                    }
-                    emit(DuplicateKind::SameFile, kept);
-                }
+                if (e - b > 1) sameFileClass(b, e);
                 b = e;
             }
         }
-        if (rules_.superseded) {
-            std::int32_t newest = 0;
-            for (std::size_t k = begin; k < end; ++k)
-                newest = std::max(newest, records_[k].dateRank);
-            if (newest == 0) return;
-            std::size_t kept = end;
-            group_.clear();
-            for (std::size_t k = begin; k < end; ++k) {
-                const std::int32_t rank = records_[k].dateRank;
-                if (rank == newest && (kept == end || newer(records_[k], records_[kept]))) kept = k;
-                if (rank != 0 && rank < newest) group_.push_back(k);
-            }
-            if (!group_.empty()) emit(DuplicateKind::Superseded, kept);
+        if (rules_.superseded) supersededClass(begin, end);
+    }
+
+    void sameFileClass(std::size_t b, std::size_t e) {
+        copies_.clear();
+        texts_.clear();
+        for (std::size_t k = b; k < e; ++k) {
+            copies_.push_back(k);
+            texts_.push_back(weighedText(entryOf(k)));
         }
+        const std::size_t kept = keptCopy(copies_, texts_);
+        const std::string& keptText = texts_[kept];
+        group_.clear();
+        for (std::size_t k = 0; k < copies_.size(); ++k) {
+            // A copy whose text the kept one does not hold stays: it is the only copy of it.
+            if (k != kept && keptText.compare(0, texts_[k].size(), texts_[k]) == 0)
+                group_.push_back(copies_[k]);
+        }
+        if (!group_.empty()) emit(DuplicateKind::SameFile, copies_[kept]);
+    }
+
+    void supersededClass(std::size_t begin, std::size_t end) {
+        std::int32_t newest = 0;
+        for (std::size_t k = begin; k < end; ++k) newest = std::max(newest, records_[k].dateRank);
+        if (newest == 0) return;
+        // The newest capture that lists the newest date, and whether it lists one size only.
+        std::size_t top = end;
+        for (std::size_t k = begin; k < end; ++k) {
+            if (records_[k].dateRank == newest &&
+                (top == end || newerCapture(records_[k], records_[top])))
+                top = k;
+        }
+        bool oneSize = true;
+        for (std::size_t k = begin; k < end; ++k) {
+            if (records_[k].dateRank == newest && sameCapture(records_[k], records_[top]) &&
+                !sameFile(records_[k], records_[top]))
+                oneSize = false;
+        }
+        auto current = [&](const Record& r) {
+            return r.dateRank == newest && (!oneSize || sameFile(r, records_[top]));
+        };
+        copies_.clear();
+        texts_.clear();
+        for (std::size_t k = begin; k < end; ++k) {
+            if (!current(records_[k])) continue;
+            copies_.push_back(k);
+            texts_.push_back(oneSize ? weighedText(entryOf(k)) : std::string());
+        }
+        const std::size_t kept = copies_[keptCopy(copies_, texts_)];
+        group_.clear();
+        for (std::size_t k = begin; k < end; ++k) {
+            const Record& r = records_[k];
+            if (r.dateRank != 0 && !current(r)) group_.push_back(k);
+        }
+        if (!group_.empty()) emit(DuplicateKind::Superseded, kept);
+    }
+
+    // The copies of one forum's file (name, uploader, size, date) in more than one library.
+    void findMoved() {
+        std::sort(records_.begin(), records_.end(), [](const Record& a, const Record& b) {
+            if (a.placeHash != b.placeHash) return a.placeHash < b.placeHash;
+            return a.placeCheck < b.placeCheck;
+        });
+        std::size_t begin = 0;
+        while (begin < records_.size()) {
+            std::size_t end = begin + 1;
+            while (end < records_.size() && samePlace(records_[end], records_[begin])) ++end;
+            if (end - begin > 1) movedClass(begin, end);
+            begin = end;
+        }
+    }
+
+    void movedClass(std::size_t begin, std::size_t end) {
+        std::size_t top = begin;
+        for (std::size_t k = begin + 1; k < end; ++k)
+            if (newerCapture(records_[k], records_[top])) top = k;
+        copies_.clear();
+        texts_.clear();
+        group_.clear();
+        for (std::size_t k = begin; k < end; ++k) {
+            if (sameCapture(records_[k], records_[top])) {
+                copies_.push_back(k);
+                texts_.push_back(weighedText(entryOf(k)));
+            }
+        }
+        for (std::size_t k = begin; k < end; ++k) {
+            bool listedNow = false;
+            for (std::size_t c : copies_)
+                listedNow = listedNow || records_[c].libNo == records_[k].libNo;
+            if (!listedNow) group_.push_back(k);
+        }
+        if (!group_.empty()) emit(DuplicateKind::Moved, copies_[keptCopy(copies_, texts_)]);
     }
 
     DuplicateMember member(std::size_t index) const {
@@ -233,10 +376,11 @@ private:
     DuplicateRules rules_;
     DuplicateReport& report_;
     std::vector<Record> records_;
-    std::unordered_map<std::string, std::uint32_t> names_;
-    // The other members of the group being made, as indices into records_; kept between
-    // groups so that a group allocates nothing of its own.
+    // The group being made, as indices into records_, and the copies weighed for its kept
+    // entry with their texts; kept between groups so that a group allocates little of its own.
     std::vector<std::size_t> group_;
+    std::vector<std::size_t> copies_;
+    std::vector<std::string> texts_;
 };
 
 }  // namespace
@@ -252,6 +396,7 @@ std::string_view UploaderId(const TCatObject& entry) {
 std::vector<DuplicateMember> DuplicateReport::extras() const {
     std::vector<DuplicateMember> out;
     for (const DuplicateGroup& g : groups) {
+        if (g.kind == DuplicateKind::Moved) continue;
         for (std::uint32_t k = 1; k < g.count; ++k) out.push_back(members[g.first + k]);
     }
     std::sort(out.begin(), out.end(), [](const DuplicateMember& a, const DuplicateMember& b) {
@@ -264,6 +409,23 @@ std::vector<DuplicateMember> DuplicateReport::extras() const {
                           }),
               out.end());
     return out;
+}
+
+std::string ForumOfCatalog(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    std::string forum;
+    for (char c : name) forum += AsciiLower(c);
+    for (;;) {
+        const std::size_t cut = forum.find_last_of("-_");
+        if (cut == std::string::npos || cut == 0) break;
+        const std::string_view tail = std::string_view(forum).substr(cut + 1);
+        if (std::none_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            break;
+        forum.erase(cut);
+    }
+    return forum;
 }
 
 DuplicateOutcome FindDuplicates(std::span<Catalog* const> catalogs, const DuplicateRules& rules,

@@ -61,7 +61,7 @@ TEST_F(DuplicateMarks, MarksEveryExtraCopyKeepsEarlierMarksAndSaysHowManyInHowMa
     EXPECT_EQ(marked(), (std::vector<int>{0, 1, 2, 5}));
     EXPECT_EQ(h.state().DeleteCount, 4);
     EXPECT_EQ(lastBox(),
-              "2 entries marked for deletion in 3 groups of duplicate entries. 1 more were "
+              "2 entries marked for deletion in 3 groups of duplicate entries. 1 more was "
               "marked already.");
     // The current entry was among them: its menu item and button show the mark.
     EXPECT_TRUE(h.view.menuChecked(kCmdMarkDelete));

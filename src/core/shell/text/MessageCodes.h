@@ -47,6 +47,9 @@ constexpr int kMsgChangedRefused = 751;
 // The file changed on disk in the moment it was replaced: the new file is in place, and the
 // changed old one is kept under the name given, not lost.
 constexpr int kMsgChangedKept = 753;
+// A kept entry without a "Lib:" field of its own took its library from an entry deleted
+// before it, and the catalog's format has no line that gives it back; with the entry.
+constexpr int kMsgLibraryNotKept = 771;
 
 // LastAnswer after a report.
 constexpr int kAnswerCancel = 2;  // OK acknowledged, or Cancel in a Yes/No/Cancel box

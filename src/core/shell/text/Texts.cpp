@@ -75,6 +75,8 @@ constexpr NumberedText kTexts[] = {
     {749, "File of a group you are not in\rSaving it in place would change its group.\r'%s'"},
     {751, "File changed on disk since it was read\rLeft as it is; nothing was saved.\r'%s'"},
     {753, "File changed on disk while it was saved\rThe changed file is kept as\r'%s'"},
+    {771,
+     "Entry would change library\rIt takes its library from a deleted entry; keep that one.\r'%s'"},
 
     // The MSL download script. Each part ends in a "FINIS" text that is never written.
     {1000, "E A TAPCIS script to automate downloads"},
