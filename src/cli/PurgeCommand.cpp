@@ -6,6 +6,8 @@
 #include "ParseAsRead.h"
 #include "catfile/CatalogExport.h"
 #include "catfile/CatalogWriter.h"
+#include "shell/platform/Paths.h"
+#include "shell/platform/SafeSave.h"
 
 namespace shelvo {
 
@@ -109,6 +111,14 @@ int RunPurge(CliContext& context) {
     env.hold = &held;
     if (!WriteCatalog(context.catalog, env, target)) {
         return kCliFailed;
+    }
+    // Backups are kept, but "x.~at" has no name for its own: the save is done without one,
+    // which the person must hear of rather than find out when they need it.
+    const std::string catalogExtension = o.catalog.substr(ExtensionPart(o.catalog)).substr(0, 4);
+    if (env.retainBackups && !removesFile &&
+        IsOwnBackupName(context.fs, target, catalogExtension)) {
+        context.err << "shelvo-cli: " << VisibleText(target)
+                    << " is named as its own backup would be: no backup of it was kept\n";
     }
     return FinishCliOutput(context, reportedBefore);
 }

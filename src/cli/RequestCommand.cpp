@@ -7,6 +7,7 @@
 #include "ParseAsRead.h"
 #include "catfile/CatalogExport.h"
 #include "download/DownloadSelections.h"
+#include "shell/platform/SafeSave.h"
 
 namespace shelvo {
 
@@ -71,6 +72,13 @@ int RunRequest(CliContext& context) {
         selections.ScriptFileName = o.output;
     }
     if (!selections.Ok()) return kCliFailed;
+    const std::string& written = o.msl ? selections.ScriptFileName : selections.RequestFileName;
+    // Backups are kept, but "x.~ow" has no name for its own: said, not kept silently.
+    if (settings.RetainBackups != 0 &&
+        IsOwnBackupName(context.fs, written, o.msl ? ".scr" : ".dow")) {
+        context.err << "shelvo-cli: " << VisibleText(written)
+                    << " is named as its own backup would be: no backup of it was kept\n";
+    }
     context.out << VisibleText(o.msl ? selections.ScriptFileName : selections.RequestFileName)
                 << '\n';
     return FinishCliOutput(context, reportedBefore);

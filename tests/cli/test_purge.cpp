@@ -494,5 +494,61 @@ TEST_F(PurgeTest, ABackupOfAnotherFileIsNeverReplacedOrRemoved) {
     }
 }
 
+// Another program appends a capture after the writer's own check (while the backup is made,
+// or in the moment before the rename). The purge never says it succeeded and the capture is
+// never lost: refused with #751 (a change on disk, not another holder's #32) with the older
+// backup left as it was, or saved with the changed old file kept where #753 says.
+TEST_F(PurgeTest, ACaptureAppendedDuringTheCommitIsNeverLost) {
+    const std::string capture = test::tapcisCatalog({1}, 8);
+    struct Case {
+        FaultFileSystem::Op op;
+        bool backups;
+        std::string code;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {FaultFileSystem::Op::Link, true, "#751", "arch.cat"},
+        {FaultFileSystem::Op::Rename, false, "#753", "arch.cat.changed"},
+        {FaultFileSystem::Op::Rename, true, "#753", "arch.~at"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code + (c.backups ? " with backups" : ""));
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove(e.path());
+        catalog = dir.write("arch.cat", original);
+        const std::string older = "an older backup";
+        if (c.op == FaultFileSystem::Op::Link) dir.write("arch.~at", older);
+        ini = dir.write("shelvo.ini", c.backups ? "[Options]\r\nRetainBakFiles=1\r\n"
+                                                : "[Options]\r\nRetainBakFiles=0\r\n");
+        Purge p;
+        p.fs.beforeNth(
+            c.op, 1, [&] { std::ofstream(catalog, std::ios::binary | std::ios::app) << capture; });
+        EXPECT_EQ(p.run({"purge", catalog, "--delete", "0", "--tapcis", "--settings", ini}), 1);
+        EXPECT_NE(p.err.str().find(c.code), std::string::npos) << p.err.str();
+        EXPECT_EQ(p.err.str().find("#32"), std::string::npos) << p.err.str();
+        EXPECT_EQ(readFile(dir.file(c.kept)), original + capture);
+        if (c.code == "#751") {
+            EXPECT_EQ(readFile(dir.file("arch.~at")), older);
+        } else {
+            EXPECT_EQ(numbersIn(catalog), (std::vector<int>{2, 3, 4, 5}));
+            EXPECT_NE(p.err.str().find(dir.file(c.kept)), std::string::npos) << p.err.str();
+        }
+    }
+}
+
+// A catalog named as its own backup would be has no backup name of its own: with backups
+// kept the purge says that none was kept instead of keeping none without a word.
+TEST_F(PurgeTest, ACatalogNamedLikeItsOwnBackupSaysNoBackupWasKept) {
+    for (const char* name : {"x.~at", "y.~", "z.~a"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.write(name, original);
+        Purge p;
+        ASSERT_EQ(p.run({"purge", path, "--delete", "0", "--tapcis", "--settings", ini}), 0)
+            << p.err.str();
+        EXPECT_NE(p.err.str().find("no backup of it was kept"), std::string::npos) << p.err.str();
+        EXPECT_EQ(numbersIn(path), (std::vector<int>{2, 3, 4, 5}));
+    }
+}
+
 }  // namespace
 }  // namespace shelvo

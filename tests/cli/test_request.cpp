@@ -65,6 +65,18 @@ TEST_F(RequestCliTest, MslScriptWithLogoffOrToAnotherFile) {
     EXPECT_EQ(readFile(out), record(1));
 }
 
+// A request file named as its own backup would be keeps no backup: said, with backups kept.
+TEST_F(RequestCliTest, ARequestFileNamedLikeItsOwnBackupSaysNoBackupWasKept) {
+    const std::string keeping =
+        store.write("keep.ini", readFile(ini) + "[Options]\r\nRetainBakFiles=1\r\n");
+    const std::string out = store.write("w.~ow", record(1));
+    Request r;
+    ASSERT_EQ(r.run({"request", catalog, "--seq", "1", "-o", out, "--settings", keeping}), 0)
+        << r.err.str();
+    EXPECT_NE(r.err.str().find("no backup of it was kept"), std::string::npos) << r.err.str();
+    EXPECT_EQ(readFile(out), record(1) + record(2));
+}
+
 TEST_F(RequestCliTest, MatchRequestsTheEntriesThatHoldTheText) {
     // Descriptions are "Description n": 3 and 5 hold "ption 3" and "ption 5" alone.
     Request r;

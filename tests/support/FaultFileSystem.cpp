@@ -1,5 +1,7 @@
 #include "FaultFileSystem.h"
 
+#include <utility>
+
 namespace shelvo {
 
 namespace {
@@ -21,8 +23,15 @@ void FaultFileSystem::shortWriteNth(int n) {
     faults_.push_back({Op::Write, calls(Op::Write) + n, kWriteFault, false, true});
 }
 
+void FaultFileSystem::beforeNth(Op op, int n, std::function<void()> action) {
+    hooks_.push_back({op, calls(op) + n, std::move(action)});
+}
+
 const FaultFileSystem::Fault* FaultFileSystem::next(Op op) {
     int call = ++counts_[static_cast<std::size_t>(op)];
+    for (Hook& h : hooks_) {
+        if (h.op == op && h.call == call && h.action) std::exchange(h.action, nullptr)();
+    }
     for (const Fault& f : faults_) {
         if (f.op == op && (f.call == call || (f.sticky && call > f.call))) return &f;
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     void failFrom(Op op, int n, int code);
     // The n-th write from now writes half of its data (rounded down) and returns 29.
     void shortWriteNth(int n);
+    // Runs action just before the n-th call of the kind from now is made (or fails): another
+    // program's step at a chosen moment between two of the writer's.
+    void beforeNth(Op op, int n, std::function<void()> action);
     // Forgets every planned fault; the counters go on.
     void clearFaults() { faults_.clear(); }
 
@@ -111,7 +115,14 @@ private:
     // Counts the call and gives the fault that hits it, or null.
     const Fault* next(Op op);
 
+    struct Hook {
+        Op op;
+        int call;
+        std::function<void()> action;
+    };
+
     FileSystem& inner_;
+    std::vector<Hook> hooks_;
     // Atomic: a search reads catalogs on two threads through one file system.
     std::array<std::atomic<int>, kOpCount> counts_{};
     std::vector<Fault> faults_;

@@ -275,5 +275,140 @@ TEST_F(SafeReplaceTest, ALiveTemporaryFileIsNeverTakenForALeftover) {
     EXPECT_EQ(names(), std::vector<std::string>{"a.ini"});
 }
 
+// Replaces x.cat ("read") with "new", keeping backups as options says, while another program
+// (which takes no hold) appends to x.cat just before the chosen call of the commit.
+struct RacedCommit {
+    int code = -1;
+    std::string keptChanged;
+};
+RacedCommit raceCommit(FaultFileSystem& fs, const std::string& target, SafeReplaceOptions options,
+                       FaultFileSystem::Op op, int n) {
+    FileStatus read;
+    EXPECT_EQ(fs.status(target, read), 0);
+    options.checkVersion = true;
+    options.version = read;
+    SafeReplacement out(fs, target, options);
+    RacedCommit result;
+    if (out.prepare() != 0 || out.write("new", 3) != 0) return result;
+    fs.beforeNth(op, n,
+                 [&] { std::ofstream(target, std::ios::binary | std::ios::app) << "+theirs"; });
+    result.code = out.commit();
+    result.keptChanged = out.keptChanged();
+    return result;
+}
+
+// A commit refused because the file changed after the writer's own check leaves the older
+// backup exactly as it was (not replaced by the live file, nor made a second name of it),
+// whether the backup is a second name of the old file or a copy of it.
+TEST_F(SafeReplaceTest, ARefusedCommitLeavesTheOlderBackupAsItWas) {
+    for (const bool copies : {false, true}) {
+        SCOPED_TRACE(copies ? "copy" : "second name");
+        put("x.cat", "read");
+        put("x.~at", "older");
+        realFileSystem().markBackup(path("x.~at"), "x.cat");
+        FaultFileSystem fs;
+        // Without second names the backup is copied: the change lands during the copy.
+        if (copies) fs.failFrom(Op::Link, 1, 1);
+        SafeReplaceOptions options;
+        options.backup = path("x.~at");
+        options.backupOwner = "x.cat";
+        const RacedCommit r =
+            raceCommit(fs, path("x.cat"), options, copies ? Op::Read : Op::Link, 1);
+        EXPECT_EQ(r.code, kMsgChangedRefused);
+        EXPECT_EQ(get("x.cat"), "read+theirs");
+        EXPECT_EQ(get("x.~at"), "older");
+        struct stat st {};
+        ASSERT_EQ(::stat(path("x.~at").c_str(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u);
+        EXPECT_EQ(names(), (std::vector<std::string>{"x.cat", "x.~at"}));
+    }
+}
+
+// A change landing after the last check, in the moment before the rename, is not lost with
+// the old file: the old file is kept (as the backup when this commit made it one, else under
+// a free name that says so) and keptChanged() says where; the new file is in place.
+TEST_F(SafeReplaceTest, AChangeJustBeforeTheRenameIsKeptAndSaidWhere) {
+    struct Case {
+        const char* what;
+        bool backup;
+        bool olderBackup;
+        int rename;  // the rename of the new file over the target
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"backup made", true, false, 1, "x.~at"},
+        {"older backup replaced", true, true, 2, "x.~at"},
+        {"no backups", false, false, 1, "x.cat.changed"},
+        {"older backup kept as it is", false, true, 1, "x.cat.changed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        put("x.cat", "read");
+        if (c.olderBackup) put("x.~at", "older");
+        FaultFileSystem fs;
+        SafeReplaceOptions options;
+        if (c.backup) options.backup = path("x.~at");
+        const RacedCommit r = raceCommit(fs, path("x.cat"), options, Op::Rename, c.rename);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(get("x.cat"), "new");
+        EXPECT_EQ(r.keptChanged, path(c.kept));
+        EXPECT_EQ(get(c.kept), "read+theirs");
+        if (c.olderBackup && !c.backup) {
+            EXPECT_EQ(get("x.~at"), "older");
+        }
+        std::vector<std::string> expected = {"x.cat", c.kept};
+        if (c.olderBackup && !c.backup) expected.push_back("x.~at");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names(), expected);
+    }
+    // Without a change nothing extra is kept.
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+    put("x.cat", "read");
+    FaultFileSystem quiet;
+    const RacedCommit r = raceCommit(quiet, path("x.cat"), {}, Op::Hold, 1);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.keptChanged, "");
+    EXPECT_EQ(names(), std::vector<std::string>{"x.cat"});
+}
+
+// x.cat's commit found the backup name free; while it makes the old file's second name, the
+// save of x.Cat (same backup name) makes its backup there. x.cat's commit must not replace it.
+TEST_F(SafeReplaceTest, ABackupMadeMeanwhileByAnotherFileIsNotReplaced) {
+    put("x.cat", "read");
+    put("x.Cat", "other");
+    FaultFileSystem fs;
+    SafeReplaceOptions options;
+    options.backup = path("x.~at");
+    options.backupOwner = "x.cat";
+    SafeReplacement out(fs, path("x.cat"), options);
+    ASSERT_EQ(out.prepare(), 0);
+    ASSERT_EQ(out.write("new", 3), 0);
+    fs.beforeNth(Op::Link, 1, [&] {
+        SafeReplaceOptions theirs;
+        theirs.backup = path("x.~at");
+        theirs.backupOwner = "x.Cat";
+        ASSERT_EQ(replace(realFileSystem(), path("x.Cat"), "other new", theirs), 0);
+    });
+    EXPECT_EQ(out.commit(), kMsgOtherBackup);
+    EXPECT_EQ(get("x.cat"), "read");
+    EXPECT_EQ(get("x.~at"), "other");
+    EXPECT_EQ(realFileSystem().backupOwner(path("x.~at")), "x.Cat");
+    EXPECT_EQ(names(), (std::vector<std::string>{"x.Cat", "x.cat", "x.~at"}));
+}
+
+// A writer killed during its commit leaves a second name of the target (the old file's,
+// kept until the rename): the next replacement there removes it, and the file it names
+// stays. A second name of another file is not touched.
+TEST_F(SafeReplaceTest, ASecondNameOfTheTargetLeftByAKilledWriterIsRemoved) {
+    put("x.cat", "read");
+    put("y.cat", "other");
+    ASSERT_EQ(::link(path("x.cat").c_str(), path("SHLVAAAAAA").c_str()), 0);
+    ASSERT_EQ(::link(path("y.cat").c_str(), path("SHLVBBBBBB").c_str()), 0);
+    ASSERT_EQ(replace(realFileSystem(), path("x.cat"), "new"), 0);
+    EXPECT_EQ(get("x.cat"), "new");
+    EXPECT_EQ(names(), (std::vector<std::string>{"SHLVBBBBBB", "x.cat", "y.cat"}));
+}
+
 }  // namespace
 }  // namespace shelvo

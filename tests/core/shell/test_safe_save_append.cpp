@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -171,6 +172,51 @@ TEST(SafeSaveAppendTest, AFullDiskAndAReadOnlyRequestFileSayWhatIsWrongWithWhich
         EXPECT_NE(host.boxes[0].text.find(target), std::string::npos) << host.boxes[0].text;
         EXPECT_EQ(host.boxes[0].text.find("SHLV"), std::string::npos) << host.boxes[0].text;
         EXPECT_EQ(readFile(target), "old\r\n");
+    }
+}
+
+// The navigator (which takes no hold) adds a record to the request file while it is
+// extended. Just before the writer's last check (during the old file's second name) the
+// extension is refused as a change on disk, #751, and an older backup stays as it was; in
+// the moment between that check and the rename the new file goes in place and the old one,
+// with the record, is kept and named (#753), never lost.
+TEST(SafeSaveAppendTest, ARecordAddedByAnotherProgramIsNeverLost) {
+    struct Case {
+        FaultFileSystem::Op op;
+        bool backups;
+        std::string code;
+        std::string kept;  // where the navigator's record ends up, beside x.dow
+    };
+    const Case cases[] = {
+        {FaultFileSystem::Op::Link, true, "#751", "x.dow"},
+        {FaultFileSystem::Op::Rename, false, "#753", "x.dow.changed"},
+        {FaultFileSystem::Op::Rename, true, "#753", "x.~ow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code + (c.backups ? " with backups" : ""));
+        TempDir dir;
+        FakeHost host;
+        MessageReporter reporter(host);
+        FaultFileSystem fs;
+        const std::string target = dir.write("x.dow", "old\r\n");
+        if (c.op == FaultFileSystem::Op::Link) dir.write("x.~ow", "older\r\n");
+        SafeSave save(fs, reporter, c.backups);
+        ASSERT_TRUE(save.PrepareAppend(target, ".dow"));
+        ASSERT_EQ(save.write("new\r\n", 5), 0);
+        fs.beforeNth(c.op, 1, [&] {
+            std::ofstream(target, std::ios::binary | std::ios::app) << "theirs\r\n";
+        });
+        EXPECT_EQ(save.CommitSafeSave(SafeSaveMode::Append), c.code == "#753");
+        EXPECT_EQ(host.codes(), std::vector<std::string>{c.code});
+        EXPECT_EQ(readFile(dir.file(c.kept)), "old\r\ntheirs\r\n");
+        if (c.code == "#751") {
+            EXPECT_EQ(readFile(dir.file("x.~ow")), "older\r\n");
+        } else {
+            EXPECT_EQ(readFile(target), "old\r\nnew\r\n");
+            ASSERT_FALSE(host.boxes.empty());
+            EXPECT_NE(host.boxes[0].text.find(dir.file(c.kept)), std::string::npos)
+                << host.boxes[0].text;
+        }
     }
 }
 

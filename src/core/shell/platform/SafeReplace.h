@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "shell/platform/FileSystem.h"
@@ -58,9 +59,11 @@ struct SafeReplaceOptions {
     // An empty new file is no catalog: commit removes the target instead of putting an empty
     // file in its place.
     bool removeEmpty = false;
-    // When set, the version of the target the new text is based on: commit fails with 32
-    // (someone else is writing it) when the target is no longer that version, checked the
-    // last thing before the rename, after the backup (a copy can take long).
+    // When set, the version of the target the new text is based on: commit fails with
+    // kMsgChangedRefused (another program changed it) when the target is no longer that
+    // version, checked the last thing before the backup takes its name and the rename, after
+    // the backup is made under a name of its own (a copy can take long). A refused commit
+    // leaves an older backup exactly as it was.
     bool checkVersion = false;
     FileStatus version;
 };
@@ -87,7 +90,16 @@ public:
     // Syncs the temporary file and renames it over the target (checked again: it may have
     // changed meanwhile), then syncs the directory. On failure the temporary file is removed
     // and the target is untouched.
+    //
+    // The old file keeps a second name of ours until after the rename, so a program that takes
+    // no hold and changes it in the moment between the last check and the rename does not
+    // lose its change: the old file is looked at again through that name, and when it is no
+    // longer the version expected it is kept (as the backup when this commit made one of it,
+    // else under a free name beside the target, keptChanged() says which) and commit still
+    // gives 0: the new file is in place.
     int commit();
+    // Where commit kept an old file that changed while it was replaced; empty when none.
+    const std::string& keptChanged() const { return keptChanged_; }
     // Closes and removes the temporary file; the target stays as it was.
     void abandon();
     // Whether commit makes a backup, and under which name (empty: none): decided up to the
@@ -114,6 +126,9 @@ private:
     int checkTarget();
     void removeAbandoned();
     int makeBackup();
+    int commitBackup();
+    void checkReplaced();
+    void dropKept();
 
     FileSystem& fs_;
     std::string given_;
@@ -123,6 +138,18 @@ private:
     std::string temporary_;
     std::string failedPath_;
     FileSystem::Handle handle_ = FileSystem::kNoHandle;
+    // A second name of the old file ("SHLV" and six characters) from before the last check
+    // until the commit is done, and the old file's status when it was made.
+    std::string kept_;
+    FileStatus keptStatus_;
+    // The backup as a copy, where the file system has no second names: complete, waiting
+    // for the last check before it takes the backup's name.
+    std::unique_ptr<SafeReplacement> backupCopy_;
+    // Whether the backup's name was free when this commit checked whose it is.
+    bool backupFree_ = false;
+    // Whether this commit made the old file the backup (a second name of it).
+    bool keptAsBackup_ = false;
+    std::string keptChanged_;
 };
 
 // The prefix of the temporary files: text 12 without the "X" placeholders that the unique

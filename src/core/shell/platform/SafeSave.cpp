@@ -77,6 +77,12 @@ std::string BackupNameFor(const std::string& target, const std::string& extensio
     return dir + base + ext;
 }
 
+bool IsOwnBackupName(FileSystem& fs, const std::string& target, const std::string& extension) {
+    const std::string resolved = fs.linkTarget(target);
+    const std::string backup = BackupNameFor(resolved, extension);
+    return backup == resolved || backup == target || fs.sameFile(target, backup);
+}
+
 SafeSave::SafeSave(FileSystem& fs, MessageReporter& messages, bool retainBackups)
     : fs_(fs), messages_(messages), retainBackups_(retainBackups) {}
 
@@ -118,7 +124,8 @@ bool SafeSave::prepareCommon(const std::string& target, const std::string& exten
     // Without backups none is made: the new file simply takes the target's name. Nor is one
     // made when the target is itself named like a backup (Save As "x.~at"): the old file would
     // be removed to make room for its own backup.
-    backupAllowed_ = retainBackups_ && !isSameName(target, backupName_) && !keepsSource();
+    backupAllowed_ = retainBackups_ && !isSameName(target, backupName_) &&
+                     !isSameName(resolved_, backupName_) && !keepsSource();
     ours_ = backupIsOurs();
     if (backupAllowed_ && !ours_ && !(keepExistingBackup_ && fs_.exists(backupName_))) {
         return fail(kMsgOtherBackup, backupName_);
@@ -171,6 +178,7 @@ bool SafeSave::CommitSafeSave(SafeSaveMode mode) {
     if (checkVersion_) replacement_->expectVersion(expected_);
     const int code = replacement_->commit();
     const std::string path = replacement_->failedPath();
+    const std::string keptChanged = replacement_->keptChanged();
     replacement_.reset();
     // Whatever happened, the target holds its old or its new text; an older backup goes
     // when no backups are kept, as it would after a save that made one (never another
@@ -179,6 +187,9 @@ bool SafeSave::CommitSafeSave(SafeSaveMode mode) {
         fs_.remove(backupName_);
     }
     if (code != 0) return fail(code, path);
+    // Saved, but what another program wrote in the last moment is in the old file, kept
+    // under this name: the person must learn where (and a script gets a failure).
+    if (!keptChanged.empty()) messages_.ReportMessage(kMsgChangedKept, keptChanged);
     return true;
 }
 
@@ -244,8 +255,8 @@ bool SafeSave::appendSteps(const std::string& target) {
     }
     const std::int64_t previousSize = held.basis().size;
     SafeReplaceOptions options;
-    // An empty previous file is no backup.
-    if (previousSize != 0 && retainBackups_) options.backup = backupName_;
+    // An empty previous file is no backup, nor is a file kept as its own backup (w.~ow).
+    if (previousSize != 0 && backupAllowed_) options.backup = backupName_;
     options.backupOwner = fileNameOf(resolved_);
     SafeReplacement whole(fs_, target, options);
     // Messages name the file as it was given (the link, not where it leads).
@@ -270,6 +281,7 @@ bool SafeSave::appendSteps(const std::string& target) {
         if (created && held.basis().size == 0 && held.unchanged(target)) fs_.remove(target);
         return fail(code, failedPath);
     }
+    if (!whole.keptChanged().empty()) messages_.ReportMessage(kMsgChangedKept, whole.keptChanged());
     return true;
 }
 

@@ -50,8 +50,9 @@ public:
     // changed meanwhile is what the backup must keep instead.
     void keepExistingBackup(bool keep) { keepExistingBackup_ = keep; }
     // The version of the target the new text is based on (the caller has checked it, or
-    // agreed to replace what is there now): a Replace commit fails with 32 when the target is
-    // no longer it at the last moment before the rename.
+    // agreed to replace what is there now): a Replace commit fails with kMsgChangedRefused
+    // when the target is no longer it at the last moment before the rename, and keeps the old
+    // file (saying where, kMsgChangedKept) when it changes in the moment of the rename.
     void expectVersion(const FileStatus& version) {
         expected_ = version;
         checkVersion_ = true;
@@ -148,5 +149,10 @@ private:
 // dropped as DOS dropped them (".cat" gives ".~at", ".lbr" ".~br", ".c" ".~", ".ab" ".~b",
 // no extension ".~").
 std::string BackupNameFor(const std::string& target, const std::string& extension);
+
+// Whether target is named like its own backup ("x.~at" saved as a catalog): no backup of it
+// can be kept, since the old file would be removed to make room for its own backup. A writer
+// keeping backups says so instead of keeping none without a word.
+bool IsOwnBackupName(FileSystem& fs, const std::string& target, const std::string& extension);
 
 }  // namespace shelvo

@@ -41,6 +41,12 @@ constexpr int kMsgOtherBackup = 747;
 // A file of one's own whose group one is not in: the replacement cannot be given that group;
 // with its name.
 constexpr int kMsgOtherGroup = 749;
+// A commit refused at its last moment: the file changed on disk since it was read (another
+// program, which takes no hold, wrote it); nothing was saved. With the file's name.
+constexpr int kMsgChangedRefused = 751;
+// The file changed on disk in the moment it was replaced: the new file is in place, and the
+// changed old one is kept under the name given, not lost.
+constexpr int kMsgChangedKept = 753;
 // A kept entry without a "Lib:" field of its own took its library from an entry deleted
 // before it, and the catalog's format has no line that gives it back; with the entry.
 constexpr int kMsgLibraryNotKept = 771;

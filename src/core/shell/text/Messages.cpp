@@ -45,7 +45,7 @@ int firstTextOf(int code) {
     if ((code >= 677 && code <= 732) || code == kMsgNotRegularFile || code == kMsgFileTooLarge ||
         code == kMsgOtherOwner || code == kMsgChangedOnDisk || code == kMsgNameTooLong ||
         code == kMsgLinkLoop || code == kMsgOtherBackup || code == kMsgOtherGroup ||
-        code == kMsgLibraryNotKept)
+        code == kMsgChangedRefused || code == kMsgChangedKept || code == kMsgLibraryNotKept)
         return code;
     if (code >= 1 && code <= 88) return kTxtDosErrorBase + 2 * code;
     return kTxtUnknownError;

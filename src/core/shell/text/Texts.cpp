@@ -73,6 +73,8 @@ constexpr NumberedText kTexts[] = {
     {745, "Too many symbolic links (a loop?)\r'%s'"},
     {747, "Backup of another file\rLeft as it is; nothing was saved.\r'%s'"},
     {749, "File of a group you are not in\rSaving it in place would change its group.\r'%s'"},
+    {751, "File changed on disk since it was read\rLeft as it is; nothing was saved.\r'%s'"},
+    {753, "File changed on disk while it was saved\rThe changed file is kept as\r'%s'"},
     {771,
      "Entry would change library\rIt takes its library from a deleted entry; keep that one.\r'%s'"},
     // The Mark menu's search for duplicate or superseded entries, and what it tells.
