@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -10,93 +9,35 @@
 #include <system_error>
 #include <thread>
 
+#include "archive/ArchiveWalk.h"
+#include "archive/CatalogNames.h"
 #include "catfile/CatalogExport.h"
 #include "shell/text/CodePage.h"
 
 namespace shelvo {
 
-namespace {
-
-bool endsWithNoCase(const std::string& name, std::string_view tail) {
-    if (name.size() < tail.size()) return false;
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        char c = name[name.size() - tail.size() + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != tail[i]) return false;
-    }
-    return true;
-}
-
-bool isCatalogName(const std::string& name) {
-    return endsWithNoCase(name, ".cat") || endsWithNoCase(name, ".lbr");
-}
-
-// A directory that could not be read, and why.
-struct Unreadable {
-    std::string dir;
-    std::string reason;
-};
-
-// Adds the catalogs under dir, each directory's names in byte order, to found.
-void walk(const std::filesystem::path& dir, std::vector<std::string>& found,
-          std::vector<Unreadable>& unreadable) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec);
-    if (ec) {
-        unreadable.push_back({dir.string(), ec.message()});
-        return;
-    }
-    std::vector<fs::directory_entry> entries;
-    for (; it != fs::directory_iterator(); it.increment(ec)) entries.push_back(*it);
-    if (ec) unreadable.push_back({dir.string(), ec.message()});
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.path().filename().string() < b.path().filename().string();
-    });
-    for (const fs::directory_entry& entry : entries) {
-        std::error_code kindError;
-        if (entry.is_directory(kindError) && !entry.is_symlink(kindError)) {
-            walk(entry.path(), found, unreadable);
-        } else if (isCatalogName(entry.path().filename().string()) &&
-                   entry.is_regular_file(kindError)) {
-            found.push_back(entry.path().string());
-        }
-    }
-}
-
-}  // namespace
-
 bool CliCatalogIsTapcis(const CliContext& context, const std::string& path,
                         const TSettings& settings) {
     if (context.options.tapcis) return *context.options.tapcis;
-    if (endsWithNoCase(path, ".lbr")) return false;
-    if (endsWithNoCase(path, ".cat")) return true;
-    return settings.TapCIS == 1;
+    return CatalogTypeFromName(path).value_or(settings.TapCIS == 1);
 }
 
 std::vector<std::string> ExpandCatalogOperands(CliContext& context,
                                                const std::vector<std::string>& operands,
-                                               bool& trouble) {
+                                               bool& trouble, std::vector<bool>* foundInFolder) {
+    const ArchiveWalk walk = WalkArchive(operands);
     std::vector<std::string> catalogs;
-    for (const std::string& operand : operands) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(operand, ec)) {
-            catalogs.push_back(operand);  // the reader reports what is wrong with it
-            continue;
-        }
-        std::vector<Unreadable> unreadable;
-        const std::size_t before = catalogs.size();
-        walk(operand, catalogs, unreadable);
-        for (const Unreadable& dir : unreadable) {
-            context.err << "shelvo-cli: " << VisibleText(dir.dir)
-                        << ": the directory could not be read: " << VisibleText(dir.reason) << '\n';
-            trouble = true;
-        }
-        if (catalogs.size() == before && unreadable.empty()) {
-            context.err << "shelvo-cli: " << VisibleText(operand)
-                        << ": no catalog (*.cat, *.lbr) in this directory\n";
-            trouble = true;
-        }
+    for (const WalkedCatalog& found : walk.catalogs) {
+        catalogs.push_back(found.path);
+        if (foundInFolder) foundInFolder->push_back(!found.named);
+    }
+    // Told before any catalog is read.
+    for (const WalkProblem& p : walk.problems) {
+        context.err << "shelvo-cli: " << VisibleText(p.path)
+                    << (p.kind == WalkProblem::Kind::NoCatalog
+                            ? ": no catalog (*.cat, *.lbr) in this directory\n"
+                            : ": the directory could not be read: " + VisibleText(p.reason) + "\n");
+        trouble = true;
     }
     return catalogs;
 }

@@ -16,13 +16,16 @@ namespace shelvo {
 bool CliCatalogIsTapcis(const CliContext& context, const std::string& path,
                         const TSettings& settings);
 
-// The catalogs the operands name, in their order: a file as it is, a directory as every
-// "*.cat" and "*.lbr" (any case) under it, recursively, in name order (directories reached
-// through a symbolic link are not entered). A directory that cannot be read, or that holds no
-// catalog, is reported on context.err and sets trouble.
+// The catalogs the operands name, in their order: a file as it is (a symbolic link named is
+// followed), a directory as every "*.cat" and "*.lbr" (any case) under it, recursively, in name
+// order, without following symbolic links inside it (as grep -r does, so no catalog is read
+// twice). A directory that cannot be read, or that holds no catalog, is reported on
+// context.err and sets trouble. foundInFolder, when given, receives for each catalog whether
+// it was found in a directory rather than named.
 std::vector<std::string> ExpandCatalogOperands(CliContext& context,
                                                const std::vector<std::string>& operands,
-                                               bool& trouble);
+                                               bool& trouble,
+                                               std::vector<bool>* foundInFolder = nullptr);
 
 // The work of a command on one catalog: reads path into job.catalog and writes to job.out;
 // index is the catalog's place in the list. False when it failed; what it wrote to job.out is

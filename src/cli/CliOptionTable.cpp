@@ -84,7 +84,7 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
          "(SHELVO_INI or ~/.config/shelvo/shelvo.ini)"},
         {"--format", nullptr, "FORMAT", false,
          [](CliOptions& o, const S& v, S&) { o.formatName = v; }, "--format FORMAT",
-         "the output: jsonl or csv for export, text or jsonl for\nsearch"},
+         "the output: jsonl, csv or sqlite for export, text or\njsonl for search"},
         {"--in", nullptr, "LINES", false,
          [](CliOptions& o, const S& v, S& e) {
              if (!o.searchIn) o.searchIn.emplace();
@@ -146,7 +146,10 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
          },
          "-o, --output OUT",
          "purge: write to OUT instead of the catalog itself;\n"
-         "request: write to (or add to) OUT instead"},
+         "request: write to (or add to) OUT instead;\n"
+         "export --format sqlite: the database file"},
+        {"--fts", nullptr, nullptr, false, [](CliOptions& o, const S&, S&) { o.fts = true; },
+         "--fts", "export --format sqlite: a full-text table (FTS5) too"},
         {"--seq", nullptr, "SEQS", false,
          [](CliOptions& o, const S& v, S& e) { parseSeqs("--seq", v, o.requestSeqs, e); },
          "--seq SEQS", "request: comma-separated seq numbers, e.g. 0,17,42"},

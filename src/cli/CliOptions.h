@@ -7,7 +7,7 @@
 
 namespace shelvo {
 
-enum class ExportFormat { Jsonl, Csv, Text };
+enum class ExportFormat { Jsonl, Csv, Text, Sqlite };
 
 // The command line of shelvo-cli, parsed; error is set when it cannot be used.
 struct CliOptions {
@@ -55,6 +55,8 @@ struct CliOptions {
     bool msl = false;
     bool logoff = false;
     bool dryRun = false;
+    // export --format sqlite: the full-text table too.
+    bool fts = false;
     bool force = false;
     // search: no output, the exit status alone (-q); no messages about catalogs that cannot
     // be read, the exit status still says so (-s).

@@ -7,6 +7,7 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "ParseAsRead.h"
+#include "SqliteExport.h"
 #include "catfile/CatalogExport.h"
 #include "model/SortOrders.h"
 #include "shell/text/MessageCodes.h"
@@ -67,6 +68,10 @@ int RunExport(CliContext& context) {
     bool trouble = false;
     const std::vector<std::string> paths =
         ExpandCatalogOperands(context, context.options.catalogs, trouble);
+    if (context.options.format == ExportFormat::Sqlite) {
+        const int status = ExportSqlite(context, paths, context.options.fts);
+        return trouble ? kCliFailed : status;
+    }
     // One catalog named as a file gives the records alone; several, or a directory, name the
     // catalog of each record.
     const bool named = paths.size() > 1 || context.options.catalogs.size() > 1 ||
@@ -92,7 +97,20 @@ namespace {
 void checkExport(CliOptions& o, const std::vector<std::string>& operands, std::string& error) {
     TakeCatalogs(o, operands, error);
     if (!error.empty()) return;
-    TakeFormat(o, "export", {{"jsonl", ExportFormat::Jsonl}, {"csv", ExportFormat::Csv}}, error);
+    TakeFormat(o, "export",
+               {{"jsonl", ExportFormat::Jsonl},
+                {"csv", ExportFormat::Csv},
+                {"sqlite", ExportFormat::Sqlite}},
+               error);
+    if (!error.empty()) return;
+    const bool sqlite = o.format == ExportFormat::Sqlite;
+    if (sqlite && o.output.empty()) {
+        error = "--format sqlite writes a file: name it with -o";
+    } else if (sqlite && o.sort) {
+        error = "--sort does not apply to --format sqlite (use ORDER BY)";
+    } else if (!sqlite && (o.fts || !o.output.empty())) {
+        error = std::string(o.fts ? "--fts" : "-o") + " applies to --format sqlite only";
+    }
 }
 
 }  // namespace
@@ -100,15 +118,19 @@ void checkExport(CliOptions& o, const std::vector<std::string>& operands, std::s
 extern const CliCommandSpec kExportCommand;
 const CliCommandSpec kExportCommand = {
     "export",
-    "CATALOG|DIR... [--format jsonl|csv]\n[--sort standard|date|name|library] [options]",
+    "CATALOG|DIR... [--format jsonl|csv]\n[--sort standard|date|name|library] [options]\n"
+    "CATALOG|DIR... --format sqlite -o DB [--fts] [options]",
     "one record per entry in reading order: seq, session, library,\n"
     "library_name, has_lib_field, id, file_name, size, file_date,\n"
     "paren_date, title, keywords, keywords2 (the line after the keywords)\n"
     "and description. JSON Lines (default; a missing line is null) or\n"
     "CSV with a header row (RFC 4180). Text is written as UTF-8 from the\n"
     "catalog's Windows-1252 bytes. Over several catalogs or a directory\n"
-    "each record starts with \"catalog\", the catalog's path.",
-    {"--format", "--sort"},
+    "each record starts with \"catalog\", the catalog's path. sqlite:\n"
+    "one database of every catalog (tables catalogs, libraries, entries;\n"
+    "with --fts the full-text table entries_fts), written in one\n"
+    "transaction and put in DB's place only when complete.",
+    {"--format", "--sort", "--output", "--fts"},
     checkExport,
     RunExport,
 };

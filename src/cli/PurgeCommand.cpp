@@ -11,23 +11,6 @@ namespace shelvo {
 
 namespace {
 
-// Holds the file a purge replaces from before its read until after its commit, so that two
-// purges of one catalog cannot both read it and each write the other's result away.
-class HeldFile {
-public:
-    explicit HeldFile(FileSystem& fs) : fs_(fs) {}
-    ~HeldFile() {
-        if (handle_ != FileSystem::kNoHandle) fs_.close(handle_);
-    }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    int hold(const std::string& path) { return fs_.hold(path, handle_); }
-
-private:
-    FileSystem& fs_;
-    FileSystem::Handle handle_ = FileSystem::kNoHandle;
-};
-
 int RunPurge(CliContext& context) {
     const CliOptions& o = context.options;
     context.host.setSubject(o.catalog);
@@ -35,7 +18,10 @@ int RunPurge(CliContext& context) {
     ParseAsRead parser(context.catalog);
     const int reportedBefore = context.host.reported();
     const std::string target = o.output.empty() ? o.catalog : o.output;
-    HeldFile held(context.fs);
+    // Held from before the read until after the commit, so two purges (or a purge and a
+    // window's save) of one catalog cannot both read it and each write the other's result
+    // away; the writer checks before its commit that the file is still the one held.
+    FileHold held(context.fs);
     if (!o.dryRun) {
         if (const int code = held.hold(target); code != 0) {
             MessageReporter messages(context.host);
@@ -120,6 +106,7 @@ int RunPurge(CliContext& context) {
                   o.catalog,
                   deleteCount,
                   suspected};
+    env.hold = &held;
     if (!WriteCatalog(context.catalog, env, target)) {
         return kCliFailed;
     }

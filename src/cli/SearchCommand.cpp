@@ -9,9 +9,8 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliSelection.h"
+#include "archive/MatchAsRead.h"
 #include "catfile/CatalogExport.h"
-#include "search/CatalogSearch.h"
-#include "search/FindOccurrence.h"
 #include "search/SearchSettings.h"
 #include "shell/text/CodePage.h"
 
@@ -34,87 +33,54 @@ Report reportOf(const CliOptions& o) {
                                 : Report::Entries;
 }
 
-// The title line without its blanks and its "Title   :" label, as a person reads it.
-std::string_view titleText(const char* line) {
-    if (!line) return {};
-    std::string_view t(line);
-    auto trim = [](std::string_view s) {
-        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-        return s;
-    };
-    t = trim(t);
-    if (t.substr(0, 5) == "Title") {
-        std::string_view rest = trim(t.substr(5));
-        if (!rest.empty() && rest.front() == ':') t = trim(rest.substr(1));
-    }
-    return t;
-}
-
-// Tests each entry as the reader makes it, while its text is still in the processor's cache,
-// and writes the matches to the catalog's output (dropped if the read fails later). Only
-// entries whose whole text holds the search text are made at all: every line searched is a
-// piece of that text, so an entry without it anywhere cannot match, and most entries of a
-// search are such entries.
-class SearchAsRead final : public ReaderObserver, public EntryFilter {
+// Writes each match to the catalog's output as the reader makes it (dropped if the read fails
+// later), and the per-catalog line of --count and --files-with-matches at the end.
+class SearchAsRead {
 public:
     SearchAsRead(CliContext& job, const SearchSettings& settings, const std::string& path)
         : job_(job),
-          settings_(settings),
-          finder_(settings.SearchString, settings.Case != 0),
+          matcher_(job.catalog, settings, [this](TCatObject& entry) { write(entry); }),
           report_(reportOf(job.options)),
           visiblePath_(VisibleText(path)),
           jsonPath_(JsonPath(path)) {}
 
-    void entryCountChanged() override {
-        const std::int32_t count = job_.catalog.entries.count();
-        if (count == 0) return;
-        TCatObject* entry = job_.catalog.entries.at(count - 1);
-        if (!entry->Parsed) entry->Parse();
-        if (!EntryMatches(*entry, settings_, finder_)) return;
-        ++matches_;
-        if (report_ != Report::Entries) return;
-        if (job_.options.format == ExportFormat::Jsonl) {
-            const std::string record = ExportJsonLine(MakeExportRecord(job_.catalog, *entry));
-            job_.out << "{\"catalog\":" << jsonPath_ << ',' << std::string_view(record).substr(1);
-        } else {
-            // The seq number, as export writes it and purge and request take it: a line of
-            // search output fed to purge deletes the entry it shows.
-            job_.out << visiblePath_ << ':' << static_cast<long long>(entry->SeqNo) << ": "
-                     << VisibleText(Cp1252ToUtf8(entry->FileName)) << "  "
-                     << VisibleText(Cp1252ToUtf8(titleText(entry->Lines[4]))) << '\n';
-        }
-    }
-    void sessionCounterChanged() override {}
-    void libraryChanged() override {}
-    bool wanted(const EntryDraft& entry) override {
-        return finder_.find(entry.text) != OccurrenceFinder::npos;
-    }
+    MatchAsRead& matcher() { return matcher_; }
 
-    // The per-catalog line of --count and --files-with-matches.
     void finish() {
         const bool json = job_.options.format == ExportFormat::Jsonl;
         if (report_ == Report::Count) {
             if (json) {
-                job_.out << "{\"catalog\":" << jsonPath_ << ",\"count\":" << matches_ << "}\n";
+                job_.out << "{\"catalog\":" << jsonPath_ << ",\"count\":" << matches() << "}\n";
             } else {
-                job_.out << visiblePath_ << ':' << matches_ << '\n';
+                job_.out << visiblePath_ << ':' << matches() << '\n';
             }
-        } else if (report_ == Report::Names && matches_ > 0) {
+        } else if (report_ == Report::Names && matches() > 0) {
             job_.out << (json ? "{\"catalog\":" + jsonPath_ + "}" : visiblePath_) << '\n';
         }
     }
 
-    std::int64_t matches() const { return matches_; }
+    std::int64_t matches() const { return matcher_.matches(); }
 
 private:
+    void write(TCatObject& entry) {
+        if (report_ != Report::Entries) return;
+        if (job_.options.format == ExportFormat::Jsonl) {
+            const std::string record = ExportJsonLine(MakeExportRecord(job_.catalog, entry));
+            job_.out << "{\"catalog\":" << jsonPath_ << ',' << std::string_view(record).substr(1);
+        } else {
+            // The seq number, as export writes it and purge and request take it: a line of
+            // search output fed to purge deletes the entry it shows.
+            job_.out << visiblePath_ << ':' << static_cast<long long>(entry.SeqNo) << ": "
+                     << VisibleText(Cp1252ToUtf8(entry.FileName)) << "  "
+                     << VisibleText(Cp1252ToUtf8(EntryTitleText(entry.Lines[4]))) << '\n';
+        }
+    }
+
     CliContext& job_;
-    const SearchSettings& settings_;
-    const OccurrenceFinder finder_;
+    MatchAsRead matcher_;
     const Report report_;
     const std::string visiblePath_;
     const std::string jsonPath_;
-    std::int64_t matches_ = 0;
 };
 
 int searchAll(CliContext& context) {
@@ -124,14 +90,18 @@ int searchAll(CliContext& context) {
 
     const int reportedBefore = context.host.reported();
     bool trouble = false;
-    const std::vector<std::string> paths = ExpandCatalogOperands(context, o.catalogs, trouble);
+    std::vector<bool> foundInFolder;
+    const std::vector<std::string> paths =
+        ExpandCatalogOperands(context, o.catalogs, trouble, &foundInFolder);
     std::vector<std::int64_t> matches(paths.size(), 0);
     // A catalog that cannot be read is reported; the others are still searched.
     const std::vector<bool> read = ForEachCatalog(
         context, paths, [&](CliContext& job, const std::string& path, std::size_t i) {
             SearchAsRead searcher(job, search, path);
             std::int16_t suspected = 0;
-            if (!ReadCliCatalog(job, path, &searcher, suspected, &searcher)) return false;
+            if (!ReadCliCatalog(job, path, &searcher.matcher(), suspected, &searcher.matcher())) {
+                return false;
+            }
             searcher.finish();
             matches[i] = searcher.matches();
             return true;
@@ -140,9 +110,13 @@ int searchAll(CliContext& context) {
     const bool found = std::any_of(matches.begin(), matches.end(), [](auto n) { return n > 0; });
     // -q, as grep -q: a match is what was asked, whatever else went wrong.
     if (found && o.quiet) return kFound;
-    if (trouble || !std::all_of(read.begin(), read.end(), [](bool ok) { return ok; })) {
-        return kTrouble;
+    // A catalog found in a directory that cannot be read (a stray "notes.cat") has been
+    // reported and is passed over, as ripgrep passes over what it cannot read as text; one
+    // named on the command line is trouble.
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!read[i] && !foundInFolder[i]) trouble = true;
     }
+    if (trouble) return kTrouble;
     return found ? kFound : kNothingFound;
 }
 

@@ -1,5 +1,6 @@
 #include "HelpWindow.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QShortcut>
@@ -48,6 +49,18 @@ HelpWindow::HelpWindow() {
     layout->addLayout(bar);
     layout->addWidget(browser_, 1);
     resize(560, 480);
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // Otherwise the window manager hands the keyboard to whatever lies below, often the main
+    // window, which the waiting dialog blocks: the person would be left with no window that
+    // takes keys.
+    if (returnTo_ && returnTo_->isVisible()) {
+        returnTo_->raise();
+        returnTo_->activateWindow();
+    }
+    returnTo_ = nullptr;
 }
 
 }  // namespace shelvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QTextBrowser;
@@ -19,7 +20,15 @@ public:
     QToolButton* backButton() const { return back_; }
     QToolButton* forwardButton() const { return forward_; }
 
+    // The dialog the help was opened from, which gets the keyboard back when the help closes;
+    // null when it was opened from the main window.
+    void setReturnTo(QWidget* dialog) { returnTo_ = dialog; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    QPointer<QWidget> returnTo_;
     QTextBrowser* browser_;
     QToolButton* back_;
     QToolButton* forward_;

@@ -7,13 +7,19 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 
+#include "ArchiveSearchWindow.h"
 #include "CatalogView.h"
 #include "EntryListPane.h"
 #include "QtText.h"
 #include "TActBar.h"
 #include "TSBBar.h"
+#include "TSBBox.h"
+#include "WelcomePanel.h"
 #include "browser/EntryListLayout.h"
+#include "browser/TCatWindow.h"
 #include "shell/settings/Settings.h"
 #include "shell/text/Messages.h"
 #include "shell/text/TextIds.h"
@@ -51,6 +57,11 @@ const Accelerator kAccelerators[] = {
     {Qt::SHIFT | Qt::Key_PageDown, kCmdNextSession},
     {Qt::Key_Left, kCmdScrollLeft},
     {Qt::Key_Right, kCmdScrollRight},
+    // The keys every desktop program answers, beside the table's own.
+    {Qt::CTRL | Qt::Key_O, kCmdOpen},
+    {Qt::CTRL | Qt::Key_S, kCmdSave},
+    {Qt::CTRL | Qt::Key_F, kCmdFind},
+    {Qt::CTRL | Qt::Key_Q, kCmdExit},
     // The Help menu announces F1 for its index; outside a menu the key keeps that promise
     // (inside one, F1 shows the highlighted item's topic instead).
     {Qt::Key_F1, kCmdHelpIndex},
@@ -63,7 +74,6 @@ const char* const kCommandProperty = "shelvoCommand";
 MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
     : TSBMWin(parent), fs_(fs), host_(this), dialogs_(this, fs, host_) {
     setObjectName(QStringLiteral("SHELVO"));
-    setMinimumSize(300, 150);
     core_ = std::make_unique<TMainWindow>(host_, *this, dialogs_, fs_);
     host_.setBeforePump([this] { showHeldStatus(); });
     dialogs_.setReporter(core_->reporter());
@@ -89,6 +99,12 @@ MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
     splitter_->setStretchFactor(1, 1);
     listPane_->hide();
     addClientWidget(splitter_, 1);
+    // Over the empty entry view until a catalog is open.
+    welcome_ =
+        new WelcomePanel([this](int command) { dispatch(command); }, catalogView_->viewport());
+    auto* welcomeLayout = new QVBoxLayout(catalogView_->viewport());
+    welcomeLayout->setContentsMargins(0, 0, 0, 0);
+    welcomeLayout->addWidget(welcome_);
     connect(listPane_, &EntryListPane::shownTextChanged, this, [this](const QString& text) {
         setStatusText(kStatusListBox, kStatusCurrentItem, toProgramText(text));
     });
@@ -109,18 +125,23 @@ MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
     buildMenu();
     buildAccelerators();
     setFocusPolicy(Qt::StrongFocus);
+    updateMinimumSize();
     resize(600, 300);
     rememberPlacement();
     core_->SetupWindow();
     // The mark colours as the settings gave them.
     actionBar_->setMarkColors(CatalogView::toQColor(colors[kColorMarkDelete]),
                               CatalogView::toQColor(colors[kColorMarkDownload]));
+    actionBar_->setGrayColor(CatalogView::toQColor(colors[kColorMarkGray]));
     listPane_->setMarkColors(CatalogView::toQColor(colors[kColorMarkDelete]),
                              CatalogView::toQColor(colors[kColorMarkDownload]));
     applyEntryListLayout();
 }
 
 MainWindow::~MainWindow() {
+    // Its search ends before the main window's parts it reaches go.
+    delete archiveWindow_;
+    archiveWindow_ = nullptr;
     // The entry list listens to core's catalog window: it goes before it.
     delete listPane_;
     listPane_ = nullptr;
@@ -151,23 +172,30 @@ void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MENUBAR1"));
     fileMenu_ = setUpMenu(bar->addMenu(QStringLiteral("&File")), "menuFile");
-    addItem(fileMenu_, "&Open...", kCmdOpen, "actionOpen");
-    addItem(fileMenu_, "&Save", kCmdSave, "actionSave");
+    addItem(fileMenu_, "&Open...\tCtrl+O", kCmdOpen, "actionOpen");
+    addItem(fileMenu_, "&Save\tCtrl+S", kCmdSave, "actionSave");
     addItem(fileMenu_, "Save &As...", kCmdSaveAs, "actionSaveAs");
     fileMenu_->addSeparator();
-    addItem(fileMenu_, "&Write D/L File", kCmdWriteDL, "actionWriteDL");
+    addItem(fileMenu_, "&Write D/L File\tAlt+W", kCmdWriteDL, "actionWriteDL");
     fileMenu_->addSeparator();
     fileList_ = addItem(fileMenu_, LoadText(kTxtFileList).c_str(), kCmdFileList, "actionFileList");
     fileList_->setEnabled(false);
     fileMenu_->addSeparator();
-    addItem(fileMenu_, "E&xit", kCmdExit, "actionExit");
+    addItem(fileMenu_, "E&xit\tCtrl+Q", kCmdExit, "actionExit");
 
     QMenu* edit = setUpMenu(bar->addMenu(QStringLiteral("&Edit")), "menuEdit");
     addItem(edit, "&Copy\tCtrl+C", kCmdCopy, "actionCopy");
 
     QMenu* search = setUpMenu(bar->addMenu(QStringLiteral("&Search")), "menuSearch");
-    addItem(search, "&Find...", kCmdFind, "actionFind");
+    addItem(search, "&Find...\tCtrl+F", kCmdFind, "actionFind");
     addItem(search, "S&earch again\tF3", kCmdSearchAgain, "actionSearchAgain");
+    search->addSeparator();
+    // A window of its own over the catalogs in the chosen folders, not a command of the
+    // catalog loaded: never grayed.
+    QAction* archive = search->addAction(QStringLiteral("Search &Archive..."));
+    archive->setObjectName(QStringLiteral("actionSearchArchive"));
+    archive->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(archive, &QAction::triggered, this, [this] { showArchiveSearch(); });
 
     QMenu* mark = setUpMenu(bar->addMenu(QStringLiteral("&Mark")), "menuMark");
     addItem(mark, "&Download\tIns", kCmdMarkDownload, "actionMarkDownload")->setCheckable(true);
@@ -185,7 +213,7 @@ void MainWindow::buildMenu() {
     addItem(sort, "&Library", kCmdSortLibrary, "actionSortLibrary")->setCheckable(true);
     view->addSeparator();
     // A choice of the window alone: no command of the catalog, so it is never grayed.
-    listAction_ = view->addAction(QStringLiteral("&Entry List"));
+    listAction_ = view->addAction(QStringLiteral("&Entry List\tCtrl+L"));
     listAction_->setObjectName(QStringLiteral("actionEntryList"));
     listAction_->setCheckable(true);
     connect(listAction_, &QAction::triggered, this,
@@ -244,6 +272,29 @@ void MainWindow::dispatch(int command) {
         return;
     }
     core_->dispatch(command);
+}
+
+// ---- Search Archive ------------------------------------------------------------------------
+
+ArchiveSearchWindow* MainWindow::showArchiveSearch() {
+    if (!archiveWindow_) {
+        archiveWindow_ = new ArchiveSearchWindow(
+            core_->settings(),
+            [this](const std::string& path, std::int32_t seq) {
+                const bool shown = core_->ShowArchiveEntry(path, seq);
+                if (shown) {
+                    raise();
+                    activateWindow();
+                }
+                return shown;
+            },
+            this);
+    }
+    archiveWindow_->show();
+    archiveWindow_->raise();
+    archiveWindow_->activateWindow();
+    archiveWindow_->focusSearchBox();
+    return archiveWindow_;
 }
 
 // ---- Entry list -----------------------------------------------------------------------------
@@ -319,11 +370,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->setAccepted(core_->CanClose());
     if (event->isAccepted()) saveEntryListLayout();
+    // The program ends with its main window: the Search Archive window must not keep it up.
+    if (event->isAccepted() && archiveWindow_) archiveWindow_->close();
 }
 
 // ---- View ---------------------------------------------------------------------------------
 
-void MainWindow::setTitle(const std::string& text) { setWindowTitle(fromPathText(text)); }
+void MainWindow::setTitle(const std::string& text) {
+    setWindowTitle(fromPathText(text));
+    // The title names the catalog whenever one is open, so it changes exactly when the
+    // empty window's guidance comes and goes.
+    if (welcome_ && core_) welcome_->setVisible(core_->CurrentFile.empty());
+}
 
 void MainWindow::setMenuEnabled(int command, bool enabled) {
     auto it = menuActions_.find(command);
@@ -354,6 +412,7 @@ void MainWindow::setRecentFileItems(const std::vector<RecentFileItem>& items) {
         recent_.push_back(a);
     }
     fileList_->setVisible(recent_.empty());
+    if (welcome_) welcome_->setRecentFiles(items);
 }
 
 void MainWindow::postCommand(int command) {
@@ -439,6 +498,34 @@ void MainWindow::showStatusItem(int box, int item) {
     // its item rather than being cut, and a short one gives the room back.
     if (countItems_.count({box, item})) StatusBar->FitCountItem(box, item, shownText);
     StatusBar->SetItemText(box, item, shownText);
+    if (countItems_.count({box, item}) || box == kStatusListBox) updateMinimumSize();
+}
+
+void MainWindow::updateMinimumSize() {
+    if (!actionBar_ || !StatusBar || !catalogView_) return;
+    // The last box is as wide as the longest text a status item may hold; only what it shows
+    // now counts, with the box's margins.
+    const QString listCount = StatusBar->itemText(kStatusListBox, kStatusCurrentItem);
+    const int listWidth =
+        listCount.isEmpty()
+            ? 0
+            : StatusBar->fontMetrics().horizontalAdvance(listCount) + 2 * TSBBox::kMargin + 4;
+    const int width = std::max({StatusBar->widthThrough(kStatusSessionBox) + listWidth,
+                                actionBar_->neededWidth(), menuBar()->sizeHint().width(), 300});
+    constexpr int kEntryLines = 4;
+    const int height = menuBar()->sizeHint().height() + actionBar_->barHeight() +
+                       StatusBar->barHeight() + kEntryLines * catalogView_->fontMetrics().height() +
+                       catalogView_->frameWidth() * 2;
+    // Called at every count shown while paging; the window is laid out again only on a change.
+    const QSize wanted(width, std::max(height, 150));
+    if (minimumSize() != wanted) setMinimumSize(wanted);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    TSBMWin::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        updateMinimumSize();
+    }
 }
 
 void MainWindow::showHeldStatus() {

@@ -19,9 +19,11 @@ class QSplitter;
 
 namespace shelvo {
 
+class ArchiveSearchWindow;
 class CatalogView;
 class EntryListPane;
 class TActBar;
+class WelcomePanel;
 
 // The program's main window on screen: the menu "MENUBAR1", the accelerator keys, the action
 // bar, the catalog view and the status bar. Every menu item, key and button becomes a command
@@ -37,6 +39,8 @@ public:
     QtHost& host() { return host_; }
     QtDialogs& dialogs() { return dialogs_; }
     CatalogView* catalogView() const { return catalogView_; }
+    // The empty window's guidance; shown while no catalog is open.
+    WelcomePanel* welcomePanel() const { return welcome_; }
     TActBar* actionBar() const { return actionBar_; }
     EntryListPane* entryList() const { return listPane_; }
     QSplitter* splitter() const { return splitter_; }
@@ -52,6 +56,9 @@ public:
     std::vector<QAction*> recentActions() const { return recent_; }
     // Runs a command as the menu would; the grayed state is checked by core.
     void dispatch(int command);
+    // Search, Search Archive: shows its window (made at the first call) with the focus in its
+    // search box.
+    ArchiveSearchWindow* showArchiveSearch();
 
     // View
     void setTitle(const std::string& text) override;
@@ -81,6 +88,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenu();
@@ -97,6 +105,10 @@ private:
     // Ctrl+L: the filter box gets the focus, the list shown first when it was hidden.
     void focusEntryFilter();
     void applyEntryListLayout();
+    // The smallest size that shows the menu bar, every button of the action bar, the status
+    // bar's boxes up to the session (and the entry list's count while it shows one) and a few
+    // lines of the entry, in the fonts of the desktop.
+    void updateMinimumSize();
 
     FileSystem& fs_;
     QtHost host_;
@@ -104,6 +116,7 @@ private:
     std::unique_ptr<TMainWindow> core_;
     TActBar* actionBar_ = nullptr;
     CatalogView* catalogView_ = nullptr;
+    WelcomePanel* welcome_ = nullptr;
     QSplitter* splitter_ = nullptr;
     EntryListPane* listPane_ = nullptr;
     QAction* listAction_ = nullptr;
@@ -118,6 +131,7 @@ private:
     // Items whose text changed while a progress dialog was open, shown at the next pump.
     std::set<std::pair<int, int>> heldStatus_;
     WindowPlacement normal_;
+    ArchiveSearchWindow* archiveWindow_ = nullptr;
 };
 
 }  // namespace shelvo

@@ -4,9 +4,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSessionManager>
+#include <QSpacerItem>
 #include <QTextBrowser>
 #include <QUrl>
 #include <algorithm>
@@ -41,6 +43,7 @@ QMessageBox::StandardButtons qtButtons(MsgButtons buttons) {
         case MsgButtons::Ok:
             return QMessageBox::Ok;
         case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo:
             return QMessageBox::Yes | QMessageBox::No;
         case MsgButtons::YesNoCancel:
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -65,12 +68,39 @@ void placeBeside(QWidget* help, const QWidget* dialog) {
     if (room < kNarrowest) return;
     const int width = std::min(help->width(), room);
     const int x = rightRoom >= leftRoom ? d.right() + kGap : d.left() - kGap - width;
-    const int height = std::min(help->height(), area.height() - kGap);
-    const int y = std::clamp(d.top(), area.top() + kGap, area.bottom() + 1 - height);
+    // The dialog's own title bar tells how much frame lies above a window's inside; the
+    // help's title bar must stay on the screen, or it can be neither moved nor read.
+    const int titleBar = std::max(dialog->geometry().top() - d.top(), 0);
+    const int height = std::min(help->height(), area.height() - kGap - titleBar);
+    const int y = std::clamp(d.top() + titleBar, area.top() + titleBar,
+                             std::max(area.top() + titleBar, area.bottom() + 1 - height));
     help->setGeometry(x, y, width, height);
 }
 
 }  // namespace
+
+int TitleRoomWidth(const QWidget& window) {
+    // Window managers draw titles bold, a little larger than the text of the window, beside
+    // an icon and three buttons; a box narrower than that cuts its title, and with it the
+    // message number at its end.
+    QFont titleFont = window.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.1);
+    const QFontMetrics metrics(titleFont);
+    constexpr int kDecoration = 4;  // icon and buttons, each about one line high
+    return metrics.horizontalAdvance(window.windowTitle()) + kDecoration * (metrics.height() + 8) +
+           16;
+}
+
+void QtHost::keepTitleWhole(QMessageBox& box) {
+    // A message box sizes itself to its text and ignores a minimum width; an empty item
+    // across the bottom row of its grid makes it wide enough all the same.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(
+        new QSpacerItem(TitleRoomWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+        grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 QtHost::QtHost(QWidget* owner) : owner_(owner) {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -86,6 +116,8 @@ int QtHost::messageBox(const std::string& text, const std::string& caption, MsgB
                     owner_);
     box.setTextFormat(Qt::PlainText);
     if (buttons == MsgButtons::YesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
+    keepTitleWhole(box);
+    if (buttons == MsgButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
     const int pressed = box.exec();
     // The keyboard goes back to the main window, also when the box came up while no window
     // of the program was active (after a progress window, say).
@@ -165,15 +197,16 @@ bool QtHost::openHelp(int topic) {
     url.setFragment(QStringLiteral("topic-%1").arg(topic));
     help_->browser()->setSource(url);
     help_->browser()->scrollToAnchor(url.fragment());
-    // Asked for from a dialog that waits for an answer, the help is shown beside it and the
-    // keyboard stays with the dialog; the help can still be scrolled and closed.
-    const QWidget* dialog = QApplication::activeModalWidget();
-    const bool fromDialog = dialog != nullptr;
-    if (fromDialog && !help_->isVisible()) placeBeside(help_, dialog);
-    help_->setAttribute(Qt::WA_ShowWithoutActivating, fromDialog);
+    // Asked for from a dialog that waits for an answer, the help is shown beside it, in front
+    // and with the keyboard, as from the main window: a window shown without the keyboard is
+    // put below the active one by window managers, where no key reaches it. Closing it gives
+    // the keyboard back to the dialog, which stays open meanwhile.
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog && !help_->isVisible()) placeBeside(help_, dialog);
+    help_->setReturnTo(dialog);
     help_->show();
     help_->raise();
-    if (!fromDialog) help_->activateWindow();
+    help_->activateWindow();
     return true;
 }
 

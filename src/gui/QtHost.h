@@ -13,8 +13,12 @@
 
 class QWidget;
 class QSessionManager;
+class QMessageBox;
 
 namespace shelvo {
+
+// The width a window needs so that a window manager shows its whole title.
+int TitleRoomWidth(const QWidget& window);
 
 // The desktop as core sees it: message boxes, beeps, the progress dialog, the event pump, the
 // help window and the clipboard, all over one owner window (the main window).
@@ -57,6 +61,8 @@ private slots:
     void refuseShutdown(QSessionManager& manager);
 
 private:
+    static void keepTitleWhole(QMessageBox& box);
+
     QPointer<QWidget> owner_;
     QPointer<HelpWindow> help_;
     QString helpOverride_;

@@ -22,6 +22,14 @@ TActBar::TActBar(QWidget* parent, std::function<void(int)> commandSink,
     // The mark buttons paint their face in the button colour: the bar's own grey, as the
     // pictures have, so the mark colours read against the face they were chosen for.
     pal.setColor(QPalette::Button, QColor(192, 192, 192));
+    // The bar keeps its grey under any desktop palette, so its text stays dark: a dark
+    // palette's light text would be white on light grey.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::ButtonText, Qt::black);
+        pal.setColor(group, QPalette::WindowText, Qt::black);
+        pal.setColor(group, QPalette::Light, Qt::white);
+        pal.setColor(group, QPalette::Dark, QColor(128, 128, 128));
+    }
     setPalette(pal);
 
     QFontMetrics fm(font());
@@ -82,6 +90,12 @@ TActBar::TActBar(QWidget* parent, std::function<void(int)> commandSink,
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
+int TActBar::neededWidth() const {
+    int right = 0;
+    for (const auto& [command, b] : buttons_) right = std::max(right, b->geometry().right() + 1);
+    return right + 2;
+}
+
 void TActBar::send(int command) {
     if (commandSink_) commandSink_(command);
 }
@@ -106,6 +120,12 @@ void TActBar::setButtonDown(int command, bool down) {
 void TActBar::setMarkColors(const QColor& markDelete, const QColor& markDownload) {
     if (TMarkButton* m = markButton(kCmdMarkDelete)) m->setMarkColor(markDelete);
     if (TMarkButton* m = markButton(kCmdMarkDownload)) m->setMarkColor(markDownload);
+}
+
+void TActBar::setGrayColor(const QColor& gray) {
+    for (int command : {kCmdMarkDelete, kCmdMarkDownload}) {
+        if (TMarkButton* m = markButton(command)) m->setGrayColor(gray);
+    }
 }
 
 void TActBar::paintEvent(QPaintEvent*) {

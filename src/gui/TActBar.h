@@ -24,9 +24,13 @@ public:
     void setButtonEnabled(int command, bool enabled);
     void setButtonDown(int command, bool down);
     void setMarkColors(const QColor& markDelete, const QColor& markDownload);
+    // The caption colour of a mark that can no longer change.
+    void setGrayColor(const QColor& gray);
     QWidget* button(int command) const;
     TMarkButton* markButton(int command) const;
     int barHeight() const { return barHeight_; }
+    // The width that shows every button whole.
+    int neededWidth() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

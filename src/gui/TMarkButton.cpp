@@ -25,6 +25,16 @@ void TMarkButton::setMarkColor(const QColor& color) {
     update();
 }
 
+void TMarkButton::setGrayColor(const QColor& color) {
+    grayColor_ = color;
+    update();
+}
+
+QColor TMarkButton::captionColor() const {
+    if (state_ == 0) return palette().color(QPalette::Active, QPalette::ButtonText);
+    return isEnabled() ? markColor_ : grayColor_;
+}
+
 void TMarkButton::press() {
     state_ = state_ == 0 ? 1 : 0;
     emit pressed(command_);
@@ -68,7 +78,8 @@ void TMarkButton::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 2.5, 2.5);
     p.setRenderHint(QPainter::Antialiasing, false);
 
-    // Captions keep their mnemonic underline; the disabled state does not change the look.
+    // Captions keep their mnemonic underline. Up, the disabled state does not change the look
+    // (no catalog, or no entry); down and disabled, the mark is one that can no longer change.
     const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
     if (state_ == 0) {
         p.fillRect(QRect(3, 3, w - 6, h - 6), face);
@@ -78,13 +89,13 @@ void TMarkButton::paintEvent(QPaintEvent*) {
         p.fillRect(QRect(w - 2, 1, 1, h - 2), shadow);
         p.fillRect(QRect(2, h - 3, w - 4, 1), shadow);
         p.fillRect(QRect(w - 3, 2, 1, h - 4), shadow);
-        p.setPen(pal.color(QPalette::Active, QPalette::ButtonText));
+        p.setPen(captionColor());
         p.drawText(QRect(0, 0, w, h), flags, caption_);
     } else {
         p.fillRect(QRect(1, 1, w - 2, h - 2), face);
         p.fillRect(QRect(1, 1, 1, h - 2), shadow);
         p.fillRect(QRect(1, 1, w - 2, 1), shadow);
-        p.setPen(markColor_);
+        p.setPen(captionColor());
         p.drawText(QRect(1, 1, w, h), flags, caption_);
     }
 }

@@ -42,6 +42,14 @@ TSBBar::~TSBBar() = default;
 
 int TSBBar::barHeight() const { return fontMetrics().height() + 9; }
 
+int TSBBar::widthThrough(int lastBox) const {
+    int total = 0;
+    for (int i = 0; i <= lastBox && static_cast<std::size_t>(i) < Boxes.size(); ++i) {
+        if (Boxes[i]) total += Boxes[i]->GetWidth();
+    }
+    return total;
+}
+
 TSBBox* TSBBar::box(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= Boxes.size()) return nullptr;
     return Boxes[index].get();

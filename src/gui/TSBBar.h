@@ -34,6 +34,8 @@ public:
     QRect boxRect(int box) const;
     // The bar's height for its font: character height plus 9.
     int barHeight() const;
+    // The width boxes 0 to lastBox take in full, side by side.
+    int widthThrough(int lastBox) const;
 
     // The look of the bar and of each box, in their own coordinates.
     static void DrawFrame(QPainter& p, const QPalette& pal, int w, int h);

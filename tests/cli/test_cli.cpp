@@ -302,7 +302,7 @@ TEST(CliArgsTest, TheCommandAndOptionTablesAgree) {
         std::string error;
     } cases[] = {
         {{"info", "a.cat", "--sort", "date"}, "--sort is an option of export"},
-        {{"export", "a.cat", "--output=b"}, "--output is an option of purge and request"},
+        {{"info", "a.cat", "--output=b"}, "--output is an option of export, purge and request"},
         {{"info", "a.cat", "--in", "id"}, "--in is an option of search, purge and request"},
         {{"bogus", "a.cat"},
          "unknown command 'bogus' (info, export, search, purge, request or dupes)"},

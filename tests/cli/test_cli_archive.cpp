@@ -191,6 +191,69 @@ TEST(CliArchive, SearchExitsAsGrepDoesAndARefusedCatalogPrintsNoHits) {
     }
 }
 
+// A stray file with a catalog's name inside a directory searched is reported and passed over,
+// as ripgrep passes over what it cannot read as text; only a catalog named on the command line
+// that cannot be read makes the search's status 2.
+TEST(CliArchive, AStrayFileFoundInADirectoryIsReportedAndPassedOver) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("tree/sub"));
+    const std::string good = dir.write("tree/good.cat", test::tapcisCatalog({3}));
+    const std::string notes = dir.write("tree/notes.cat", "To do:\r\nback up the catalogs\r\n");
+    const std::string refused = dir.write("tree/sub/refused.cat", refusedCatalog());
+    const std::string tree = dir.file("tree");
+    const std::string strayNotes =
+        notes + ": #697 No catalog entries found / File may not be a catalog file.\n";
+    const std::string strayRefused =
+        refused + ": #699 Short descriptions found. / Cannot load catalog file.\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"search", "Title 2", tree}, 0, good + ":1: f2.zip  Title 2\n", strayNotes + strayRefused},
+        {{"search", "Title 9", tree}, 1, "", strayNotes + strayRefused},
+        {{"search", "Title 2", tree, "--count"}, 0, good + ":1\n", strayNotes + strayRefused},
+        {{"search", "Title 2", notes}, 2, "", strayNotes},
+        {{"search", "Title 2", tree, refused},
+         2,
+         good + ":1: f2.zip  Title 2\n",
+         strayNotes + strayRefused + strayRefused},
+    };
+    for (const auto& c : cases) {
+        Cli run(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+        EXPECT_EQ(run.out.str(), c.out) << c.args.back();
+        EXPECT_EQ(run.err.str(), c.err) << c.args.back();
+    }
+}
+
+// grep -r and rg do not follow a symbolic link inside a directory, so a catalog reached twice
+// is not printed twice; a link named on the command line is followed.
+TEST(CliArchive, ALinkInADirectoryIsNotFollowedButALinkNamedIs) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("tree"));
+    std::filesystem::create_directories(dir.file("elsewhere"));
+    const std::string good = dir.write("tree/good.cat", test::tapcisCatalog({3}));
+    dir.write("elsewhere/other.cat", test::tapcisCatalog({3}));
+    std::filesystem::create_symlink(good, dir.file("tree/good-again.cat"));
+    std::filesystem::create_symlink(dir.file("elsewhere/other.cat"), dir.file("tree/link.cat"));
+    const std::string named = dir.file("tree/link.cat");
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"search", "Title 2", dir.file("tree")}, good + ":1: f2.zip  Title 2\n"},
+        {{"search", "Title 2", named}, named + ":1: f2.zip  Title 2\n"},
+        {{"search", "Title 2", "-l", dir.file("tree"), named}, good + "\n" + named + "\n"},
+    };
+    for (const auto& c : cases) {
+        Cli run(c.args);
+        EXPECT_EQ(run.status, 0) << c.args.back() << run.err.str();
+        EXPECT_EQ(run.out.str(), c.out) << c.args.back();
+    }
+}
+
 TEST(CliArchive, CountAndFilesWithMatchesAsGrepHasThem) {
     TempDir dir;
     // "Title 10" to "Title 12" hold "Title 1"; "Title 7" does not.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CatalogText.h"
@@ -13,6 +16,8 @@
 #include "FaultFileSystem.h"
 #include "ReadRun.h"
 #include "TempDir.h"
+#include "catfile/CatalogWriter.h"
+#include "shell/text/MessageCodes.h"
 
 namespace shelvo {
 namespace {
@@ -21,11 +26,39 @@ using test::numbersIn;
 using test::readFile;
 using test::TempDir;
 
+// Runs something else (another program, a window's save) at the purge's first write into its
+// new file: after its read, before its commit.
+class MidWrite : public FaultFileSystem {
+public:
+    std::function<void()> atFirstWrite;
+    int write(Handle h, const void* buf, std::size_t size) override {
+        if (atFirstWrite) std::exchange(atFirstWrite, nullptr)();
+        return FaultFileSystem::write(h, buf, size);
+    }
+};
+
 struct Purge {
     std::ostringstream out, err;
     CliHost host{err};
-    FaultFileSystem fs;
+    MidWrite fs;
     int run(const std::vector<std::string>& args) { return RunCli(args, host, fs, out, err); }
+};
+
+// A window's save of path as the window makes it: its own catalog, marks and answers.
+struct WindowSave {
+    test::ReadRun read;
+    bool run(const std::string& path, int deleteSeq, int answer = kIdNo) {
+        if (!read.read(path, true)) return false;
+        TCatObject* entry = read.state.entries.at(deleteSeq);
+        entry->Parse();
+        entry->DeleteMark = 1;
+        read.host.answerNext(answer);
+        FileStatus status;
+        realFileSystem().status(path, status);
+        WriterEnv env{read.host, read.messages, realFileSystem(), true, true, path, 1, 0};
+        env.readStatus = &status;
+        return WriteCatalog(read.state, env, path);
+    }
 };
 
 class PurgeTest : public ::testing::Test {
@@ -381,6 +414,122 @@ TEST(PurgeArgsTest, UnusableCommandLines) {
         const CliOptions m = ParseCliArgs({command, "a.cat", "--match", "zip", "--in", "file"});
         EXPECT_EQ(m.error, "") << command;
         EXPECT_EQ(m.matchText, std::optional<std::string>("zip")) << command;
+    }
+}
+
+// cats is a link to archive/tapcis/cats: to the kernel cats/../forum.cat is the forum.cat
+// beside the link's target, whatever the text looks like. That is the file read, so it is the
+// file written; the unrelated forum.cat beside the link is not touched.
+TEST_F(PurgeTest, DotDotAfterALinkedDirectoryWritesTheFileItRead) {
+    namespace sfs = std::filesystem;
+    sfs::create_directories(dir.file("archive/tapcis/cats"));
+    sfs::create_directories(dir.file("home"));
+    sfs::create_directory_symlink(dir.file("archive/tapcis/cats"), dir.file("home/cats"));
+    const std::string read = dir.write("archive/tapcis/forum.cat", original);
+    const std::string unrelated = dir.write("home/forum.cat", test::tapcisCatalog({1}, 7));
+    const std::string unrelatedText = readFile(unrelated);
+    sfs::current_path(dir.file("home"));
+    for (const std::string& target : {std::string("cats/../forum.cat"), std::string("-o")}) {
+        SCOPED_TRACE(target);
+        Purge p;
+        std::vector<std::string> args = {"purge",    "cats/../forum.cat", "--delete", "0",
+                                         "--tapcis", "--settings",        ini};
+        // The same path as -o: written where the kernel says.
+        if (target == "-o") {
+            args.insert(args.end(), {"-o", "cats/../out.cat"});
+        }
+        ASSERT_EQ(p.run(args), 0) << p.err.str();
+    }
+    EXPECT_EQ(readFile(unrelated), unrelatedText);
+    EXPECT_EQ(numbersIn(read), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(readFile(dir.file("archive/tapcis/forum.~at")), original);
+    EXPECT_EQ(numbersIn(dir.file("archive/tapcis/out.cat")), (std::vector<int>{3, 4, 5}));
+    EXPECT_FALSE(sfs::exists(dir.file("home/out.cat")));
+    EXPECT_FALSE(sfs::exists(dir.file("home/forum.~at")));
+}
+
+// A window saves the catalog while a purge is between its read and its commit. The window's
+// save is refused (the purge holds the file), so the purge's result loses nothing.
+TEST_F(PurgeTest, AWindowSaveDuringAPurgeIsRefusedNotUndone) {
+    Purge p;
+    bool windowSaved = true;
+    WindowSave window;
+    p.fs.atFirstWrite = [&] { windowSaved = window.run(catalog, 4); };
+    ASSERT_EQ(p.run({"purge", catalog, "--delete", "0", "--tapcis", "--settings", ini}), 0)
+        << p.err.str();
+    EXPECT_FALSE(windowSaved);
+    EXPECT_EQ(window.read.codes(), std::vector<std::string>{"#32"});
+    EXPECT_EQ(numbersIn(catalog), (std::vector<int>{2, 3, 4, 5}));
+}
+
+// Another program (which takes no hold) replaces or rewrites the catalog while the purge
+// writes: the purge refuses to commit over it, says why, and the other program's file stays.
+TEST_F(PurgeTest, APurgeRefusesToReplaceAFileChangedSinceItsRead) {
+    const std::string theirs = test::tapcisCatalog({1}, 8);
+    const std::function<void(const std::string&)> changes[] = {
+        [&](const std::string& path) {
+            std::ofstream(path + ".new", std::ios::binary) << theirs;
+            std::filesystem::rename(path + ".new", path);
+        },
+        [&](const std::string& path) {
+            std::ofstream(path, std::ios::binary | std::ios::app) << theirs;
+        },
+    };
+    for (const auto& change : changes) {
+        catalog = dir.write("arch.cat", original);
+        std::filesystem::remove(dir.file("arch.~at"));
+        const std::string before = readFile(catalog);
+        std::string changed;
+        Purge p;
+        p.fs.atFirstWrite = [&] {
+            change(catalog);
+            changed = readFile(catalog);
+        };
+        EXPECT_EQ(p.run({"purge", catalog, "--delete", "0", "--tapcis", "--settings", ini}), 1);
+        EXPECT_NE(p.err.str().find("#741"), std::string::npos) << p.err.str();
+        EXPECT_NE(changed, before);
+        EXPECT_EQ(readFile(catalog), changed);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("arch.~at")));
+    }
+}
+
+// Names that share a backup name: purging one and then the other must not replace the first
+// one's backup, the only copy of the entry its purge deleted.
+TEST_F(PurgeTest, ABackupOfAnotherFileIsNeverReplacedOrRemoved) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"x.cat ", "x.cat"},
+        {"x.Cat", "x.catalog"},
+        {"x", "x."},
+        {"x.c", "x"},
+    };
+    for (const auto& [first, second] : pairs) {
+        SCOPED_TRACE(std::string("'") + first + "' then '" + second + "'");
+        TempDir d;
+        const std::string one = d.write(first, original);
+        const std::string two = d.write(second, original);
+        Purge p;
+        ASSERT_EQ(p.run({"purge", one, "--delete", "0", "--tapcis", "--settings", ini}), 0)
+            << p.err.str();
+        std::string backup;
+        for (const auto& e : std::filesystem::directory_iterator(d.path())) {
+            const std::string name = e.path().filename().string();
+            if (name != first && name != second) backup = e.path().string();
+        }
+        ASSERT_EQ(readFile(backup), original) << backup;
+
+        Purge q;
+        EXPECT_EQ(q.run({"purge", two, "--delete", "1", "--tapcis", "--settings", ini}), 1);
+        EXPECT_NE(q.err.str().find("#747"), std::string::npos) << q.err.str();
+        EXPECT_EQ(readFile(two), original);
+        EXPECT_EQ(readFile(backup), original);
+
+        // Without backups kept, the other file's backup is not "an older backup" to remove.
+        const std::string noBackups = d.write("nobak.ini", "[Options]\r\nRetainBakFiles=0\r\n");
+        Purge r;
+        EXPECT_EQ(r.run({"purge", two, "--delete", "1", "--tapcis", "--settings", noBackups}), 0)
+            << r.err.str();
+        EXPECT_EQ(numbersIn(two), (std::vector<int>{1, 3, 4, 5}));
+        EXPECT_EQ(readFile(backup), original);
     }
 }
 

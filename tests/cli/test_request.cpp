@@ -96,7 +96,7 @@ TEST_F(RequestCliTest, ABadSeqOrCommandLineWritesNothing) {
         {{"request", "x.cat", "--seq", "1", "--logoff"}, "--logoff goes with --msl"},
         {{"request", "x.cat", "--seq", "1", "--msl", "--wincis"}, "cannot go with --wincis"},
         {{"export", "x.cat", "--seq", "1"}, "--seq is an option of request"},
-        {{"info", "x.cat", "-o", "y"}, "-o is an option of purge"},
+        {{"info", "x.cat", "-o", "y"}, "-o is an option of export, purge and request"},
     };
     for (const Case& c : cases) {
         const CliOptions o = ParseCliArgs(c.args);

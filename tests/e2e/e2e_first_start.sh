@@ -4,8 +4,8 @@
 # catalog (a copy with its section file beside it). The status bar names the entry's library
 # (it differs from what it shows once the section file is gone), one entry marked and
 # "&Write D/L File" write its request file beside the catalog, and closing writes the
-# settings with that directory as the catalog directory. Screenshots go to the artifact
-# directory.
+# settings without making that directory the catalog directory. Screenshots go to the
+# artifact directory.
 #   bash e2e_first_start.sh <shelvo-exe> <artifact-dir> <source-dir>
 set -uo pipefail
 e2e_name=e2e_first_start
@@ -110,6 +110,7 @@ status=$?
 apid=""
 [ "$status" -eq 0 ] || fail "shelvo exited with status $status"
 [ -f "$ini" ] || fail "no settings file was written at the end"
-grep -q "^CatPath=$store"$'\r'"\?\$" "$ini" ||
-    fail "the settings do not name the catalog's directory: $(cat "$ini")"
+# Nobody chose a catalog directory, so none is written: the next catalog, in another folder,
+# keeps its requests beside it.
+grep -q "^CatPath=." "$ini" && fail "the settings name a catalog directory nobody chose: $(cat "$ini")"
 echo "$e2e_name: ok, screenshots in $artifacts"

@@ -139,6 +139,28 @@ private slots:
         QVERIFY(checked(dialog->control(kIdFindHighlight)));
     }
 
+    // Tab from the box before it enters the direction pair on the checked button, whichever
+    // it is; Left and Right then move the choice.
+    void tabEntersTheDirectionOnTheCheckedButton() {
+        for (const bool down : {true, false}) {
+            QWidget* checkedOne = dialog->control(down ? kIdFindDown : kIdFindUp);
+            QWidget* other = dialog->control(down ? kIdFindUp : kIdFindDown);
+            click(checkedOne);
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+            dialog->control(kIdFindDescription)->setFocus(Qt::TabFocusReason);
+            QWidget* reached = nullptr;
+            for (int tabs = 0; tabs < 12 && !reached; ++tabs) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* f = QApplication::focusWidget();
+                if (f == checkedOne || f == other) reached = f;
+            }
+            QCOMPARE(reached, checkedOne);
+            QTest::keyClick(checkedOne, down ? Qt::Key_Left : Qt::Key_Right);
+            QVERIFY2(checked(other), "the arrow moves the choice");
+        }
+    }
+
     void anEmptyStringKeepsTheDialogOpenWithTheFocusOnTheEdit() {
         click(dialog->control(kIdFindCase));  // typed before the failed check, kept after it
         click(dialog->control(1));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,7 +24,10 @@
 #include "TActBar.h"
 #include "TMarkButton.h"
 #include "TSBBar.h"
+#include "WelcomePanel.h"
+#include "browser/TCatWindow.h"
 #include "dialogs/TAboutDialog.h"
+#include "shell/settings/Settings.h"
 #include "shell/ui/CommandIds.h"
 
 using namespace shelvo;
@@ -83,14 +87,14 @@ private slots:
             const char* text;
             int command;
         } items[] = {
-            {"actionOpen", "&Open...", kCmdOpen},
-            {"actionSave", "&Save", kCmdSave},
+            {"actionOpen", "&Open...\tCtrl+O", kCmdOpen},
+            {"actionSave", "&Save\tCtrl+S", kCmdSave},
             {"actionSaveAs", "Save &As...", kCmdSaveAs},
-            {"actionWriteDL", "&Write D/L File", kCmdWriteDL},
+            {"actionWriteDL", "&Write D/L File\tAlt+W", kCmdWriteDL},
             {"actionFileList", "File List", kCmdFileList},
-            {"actionExit", "E&xit", kCmdExit},
+            {"actionExit", "E&xit\tCtrl+Q", kCmdExit},
             {"actionCopy", "&Copy\tCtrl+C", kCmdCopy},
-            {"actionFind", "&Find...", kCmdFind},
+            {"actionFind", "&Find...\tCtrl+F", kCmdFind},
             {"actionSearchAgain", "S&earch again\tF3", kCmdSearchAgain},
             {"actionMarkDownload", "&Download\tIns", kCmdMarkDownload},
             {"actionMarkDelete", "D&elete\tDel", kCmdMarkDelete},
@@ -148,6 +152,11 @@ private slots:
             {"Right", kCmdScrollRight},
             // The Help menu announces F1 for its index; outside a menu the key opens it.
             {"F1", kCmdHelpIndex},
+            // The desktop's habits.
+            {"Ctrl+O", kCmdOpen},
+            {"Ctrl+S", kCmdSave},
+            {"Ctrl+F", kCmdFind},
+            {"Ctrl+Q", kCmdExit},
         };
         QMap<QString, int> found;
         for (QAction* a : window->actions()) {
@@ -162,6 +171,26 @@ private slots:
             QCOMPARE(found.value(k.key), k.command);
         }
         QCOMPARE(found.size(), int(std::size(keys)));
+    }
+
+    // A key a menu item shows after its text is a key that runs the item's command.
+    void menuItemsShowKeysThatWork() {
+        QMap<QString, int> bound;
+        for (QAction* a : window->actions()) {
+            if (!a->shortcut().isEmpty()) {
+                bound[a->shortcut().toString()] = a->property("shelvoCommand").toInt();
+            }
+        }
+        int shown = 0;
+        for (QAction* a : window->findChildren<QAction*>()) {
+            const int tab = a->text().indexOf(QLatin1Char('\t'));
+            if (tab < 0 || !a->property("shelvoCommand").isValid()) continue;
+            const QString key = a->text().mid(tab + 1);
+            QVERIFY2(bound.contains(key), qPrintable(a->objectName() + " shows " + key));
+            QCOMPARE(bound.value(key), a->property("shelvoCommand").toInt());
+            ++shown;
+        }
+        QVERIFY(shown >= 10);
     }
 
     void menuBarHasTheSevenMenus() {
@@ -266,6 +295,7 @@ private slots:
 
     void markButtonDownDrawsCaptionInMarkColour() {
         TMarkButton* dl = window->actionBar()->markButton(kCmdMarkDownload);
+        dl->setEnabled(true);  // down and disabled is a mark that can no longer change
         dl->setMarkColor(QColor(255, 0, 0));
         dl->SetState(1);
         QImage down = dl->grab().toImage();
@@ -584,6 +614,9 @@ private slots:
     }
 
     void displayShowsNothingWithoutAnEntry() {
+        // The guidance over the empty window is a widget of its own; the display under it
+        // paints only the workspace.
+        window->welcomePanel()->hide();
         QImage img = window->catalogView()->viewport()->grab().toImage();
         QColor ws = CatalogView::toQColor(window->core().settings().Colors[kColorWorkspace]);
         for (int y = 0; y < img.height(); y += 3) {
@@ -683,6 +716,146 @@ private slots:
         window->findChild<QAction*>("actionAbout")->trigger();
         QCOMPARE(caption, QString("-- Shelvo --"));
         QCOMPARE(version, QString("Version 1.3B"));
+    }
+
+    // The About box opens over the main window, wherever that stands on the screen.
+    void aboutOpensOverTheMainWindow() {
+        // In the screen's top left corner, so that the screen's middle is elsewhere.
+        window->move(0, 0);
+        QRect box, main = window->frameGeometry();
+        onNextModalGuarded([&](QWidget* w) {
+            box = w->frameGeometry();
+            main = window->frameGeometry();
+            qobject_cast<QDialog*>(w)->accept();
+        });
+        window->findChild<QAction*>("actionAbout")->trigger();
+        QVERIFY2((box.center() - main.center()).manhattanLength() < 40,
+                 qPrintable(QString("box centre %1,%2 off the window's middle %3,%4 %5x%6")
+                                .arg(box.center().x())
+                                .arg(box.center().y())
+                                .arg(main.x())
+                                .arg(main.y())
+                                .arg(main.width())
+                                .arg(main.height())));
+    }
+
+    // The empty first window says how to open a catalog, opens one from its button, offers
+    // the recent files, and gives way to the entry once a catalog is open.
+    void theEmptyWindowSaysHowToOpenACatalogAndOffersTheRecentFiles() {
+        WelcomePanel* welcome = window->welcomePanel();
+        QVERIFY(welcome && welcome->isVisible());
+        auto* text = welcome->findChild<QLabel*>("welcomeText");
+        QVERIFY(text && text->text().contains("File, Open"));
+        QVERIFY(!welcome->findChild<QPushButton*>("welcomeRecent1"));
+
+        bool openAsked = false;
+        onNextModalGuarded([&](QWidget* w) {
+            openAsked = true;
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        QTest::mouseClick(welcome->findChild<QPushButton*>("welcomeOpen"), Qt::LeftButton);
+        QVERIFY2(openAsked, "the button opened no file dialog");
+
+        const QString path = writeCatalog("ibmnet.cat");
+        open(path);
+        QVERIFY(!welcome->isVisible());
+        QVERIFY(window->close());  // the recent file is kept at close
+        window.reset();
+
+        window = std::make_unique<MainWindow>(realFileSystem());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* recent = window->welcomePanel()->findChild<QPushButton*>("welcomeRecent1");
+        QVERIFY(recent);
+        QCOMPARE(recent->text(), path);
+        QTest::mouseClick(recent, Qt::LeftButton);
+        QTRY_COMPARE(window->core().CurrentFile, path.toStdString());
+        QVERIFY(!window->welcomePanel()->isVisible());
+    }
+
+    // With a large desktop font the window reopens no smaller than its bars need: every box
+    // of the status bar up to the session, every action-bar button and the menu bar whole.
+    void aLargeFontMakesTheWindowAsLargeAsItsBarsNeed() {
+        window.reset();
+        QFile ini(dir->path() + "/shelvo.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Position]\r\nWindow=10 10 600 300\r\n");
+        ini.close();
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSize(15);
+        QApplication::setFont(large);
+        window = std::make_unique<MainWindow>(realFileSystem());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const int width = window->width();
+        TSBBar* bar = window->StatusBar;
+        const QRect session = bar->boxRect(kStatusSessionBox);
+        const QRect dl = window->findChild<TActBar*>()->markButton(kCmdMarkDownload)->geometry();
+        const int menuWidth = window->menuBar()->sizeHint().width();
+        QApplication::setFont(before);
+        QVERIFY2(width > 600, qPrintable(QString("still %1 wide").arg(width)));
+        QCOMPARE(session.width(),
+                 bar->widthThrough(kStatusSessionBox) - bar->widthThrough(kStatusSessionBox - 1));
+        QVERIFY2(session.right() < width, "the session box is cut");
+        QVERIFY2(dl.right() < width, "the Download button is cut");
+        QVERIFY(menuWidth <= width);
+    }
+
+    // The entry list's "n of m shown" fits at the window's size.
+    void theEntryListCountIsShownWhole() {
+        open(writeCatalog("ibmnet.cat"));
+        window->findChild<QAction*>("actionEntryList")->trigger();
+        QTest::keyClicks(window->findChild<QLineEdit*>("entryFilter"), "LIST");
+        QTRY_VERIFY(
+            window->StatusBar->itemText(kStatusListBox, kStatusCurrentItem).endsWith("shown"));
+        const QString text = window->StatusBar->itemText(kStatusListBox, kStatusCurrentItem);
+        const QRect item = window->StatusBar->itemRect(kStatusListBox, kStatusCurrentItem);
+        QVERIFY2(item.width() >= window->StatusBar->fontMetrics().horizontalAdvance(text),
+                 qPrintable(QString("%1 px for %2").arg(item.width()).arg(text)));
+        window->findChild<QAction*>("actionEntryList")->trigger();
+    }
+
+    // Under a dark palette the lines the settings do not colour are readable, and the action
+    // bar, which keeps its own grey, keeps dark captions; on a light palette the colours are
+    // the classic ones. A requested download shows its mark grayed, a marked one in colour.
+    void colorsFollowThePaletteReadably() {
+        window.reset();
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+            dark.setColor(role, QColor(0x2b, 0x2b, 0x2b));
+        }
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            dark.setColor(role, QColor(0xee, 0xee, 0xee));
+        }
+        QApplication::setPalette(dark);
+        window = std::make_unique<MainWindow>(realFileSystem());
+        const ColorTable colors = window->core().settings().Colors;
+        TActBar* bar = window->findChild<TActBar*>();
+        const QColor caption = bar->markButton(kCmdMarkDelete)->captionColor();
+        QApplication::setPalette(before);
+        for (int i : {kColorIDLine, kColorFileLine, kColorTitleLine, kColorKeysLine}) {
+            QVERIFY2(ContrastRatio(colors[i], MakeRgb(0x2b, 0x2b, 0x2b)) >= 4.5, ColorKey(i));
+        }
+        QCOMPARE(caption, QColor(Qt::black));
+
+        window = std::make_unique<MainWindow>(realFileSystem());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->core().settings().Colors[kColorIDLine], MakeRgb(0, 0, 255));
+        open(writeCatalog("ibmnet.cat"));
+        TMarkButton* download = window->findChild<TActBar*>()->markButton(kCmdMarkDownload);
+        QTest::keyClick(window.get(), Qt::Key_Insert);
+        QCOMPARE(download->state(), 1);
+        QCOMPARE(download->captionColor(),
+                 CatalogView::toQColor(window->core().settings().Colors[kColorMarkDownload]));
+        // Requested: the mark stays, grayed.
+        window->core().catWindow().CurrentEntry()->DownloadMark = 2;
+        window->core().catWindow().ShowEntryState();
+        QCOMPARE(download->state(), 1);
+        QCOMPARE(download->captionColor(),
+                 CatalogView::toQColor(window->core().settings().Colors[kColorMarkGray]));
     }
 
 private:

@@ -199,6 +199,54 @@ private slots:
         QCOMPARE(seenText, QString("File or Path not found\n'x.cat'\n\nCanceling operation."));
     }
 
+    // A short message under a long caption: the box is wide enough for the window manager
+    // to show the whole title, message number included, in the desktop's font and in a large
+    // one.
+    void messageBoxIsWideEnoughForItsTitle_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("desktop font") << 0;
+        QTest::newRow("15 pt") << 15;
+    }
+    void messageBoxIsWideEnoughForItsTitle() {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        if (pointSize > 0) {
+            QFont large = before;
+            large.setPointSize(pointSize);
+            QApplication::setFont(large);
+        }
+        int width = 0, needed = 0;
+        onNextModal([&](QWidget* w) {
+            width = w->width();
+            needed = TitleRoomWidth(*w);
+            static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+        });
+        host->messageBox("Out of memory.", "-- Shelvo --    #689", MsgButtons::Ok,
+                         MsgIcon::Exclamation);
+        QApplication::setFont(before);
+        QVERIFY2(width >= needed, qPrintable(QString("%1 < %2").arg(width).arg(needed)));
+        QFont bold = QApplication::font();
+        QVERIFY(needed > QFontMetrics(bold).horizontalAdvance("-- Shelvo --    #689"));
+    }
+
+    // Enter answers with the default button: Yes for an ordinary question, No where Yes
+    // writes someone else's file away.
+    void enterAnswersWithTheDefaultButton_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Yes/No") << int(MsgButtons::YesNo) << kIdYes;
+        QTest::newRow("Yes/No, No by default") << int(MsgButtons::YesNoDefaultNo) << kIdNo;
+    }
+    void enterAnswersWithTheDefaultButton() {
+        QFETCH(int, buttons);
+        QFETCH(int, expected);
+        onNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        const int got =
+            host->messageBox("File changed on disk since it was read\r'x.cat'",
+                             "-- Shelvo --  #741", MsgButtons(buttons), MsgIcon::Question);
+        QCOMPARE(got, expected);
+    }
+
     void missingHelpBookOpensNothing() {
         host->setHelpBook("/nonexistent/shelvo-help.html");
         QVERIFY(!host->openHelp(266));
@@ -219,9 +267,10 @@ private slots:
         QVERIFY(!host->helpWindow());
     }
 
-    // Help asked for from a waiting dialog: shown beside it, not over it, and not taking
-    // the keyboard from it.
-    void helpFromADialogOpensBesideItWithoutTheKeyboard() {
+    // Help asked for from a waiting dialog: shown beside it, not over it, in front and with
+    // the keyboard (a window shown without it is put below the active one by window managers,
+    // out of the keyboard's reach); closing it hands the keyboard back to the dialog.
+    void helpFromADialogComesToTheFrontBesideItAndGivesTheKeyboardBack() {
         QDialog dialog;
         dialog.resize(240, 280);
         dialog.move(20, 40);
@@ -229,11 +278,14 @@ private slots:
         dialog.setAttribute(Qt::WA_ShowModal, true);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(QApplication::activeModalWidget(), &dialog);
         QVERIFY(host->openHelp(276));
         HelpWindow* frame = host->helpFrame();
         QVERIFY(frame && frame->isVisible());
-        QVERIFY(frame->testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(!frame->testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY2(QTest::qWaitForWindowActive(frame), "the help did not get the keyboard");
         QVERIFY2(!frame->frameGeometry().intersects(dialog.frameGeometry()),
                  qPrintable(QString("the help covers the dialog: %1,%2 %3x%4 over %5,%6 %7x%8")
                                 .arg(frame->frameGeometry().x())
@@ -244,13 +296,12 @@ private slots:
                                 .arg(dialog.frameGeometry().y())
                                 .arg(dialog.frameGeometry().width())
                                 .arg(dialog.frameGeometry().height())));
+        QTest::keyClick(frame, Qt::Key_Escape);
+        QVERIFY(!frame->isVisible());
+        QVERIFY2(QTest::qWaitForWindowActive(&dialog), "the dialog did not get the keyboard back");
+        QVERIFY(dialog.isVisible());
         host->closeHelp();
-
-        // Opened from the main window, it takes the keyboard as any window does.
         dialog.close();
-        QVERIFY(host->openHelp(276));
-        QVERIFY(!host->helpFrame()->testAttribute(Qt::WA_ShowWithoutActivating));
-        host->closeHelp();
     }
 
     // Back and Forward go over the topics seen; Escape closes the window.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -93,6 +94,10 @@ public:
                  std::string& path) override;
     void finishTemp(Handle h) override { inner_.finishTemp(h); }
     int hold(const std::string& path, Handle& out) override;
+    std::string backupOwner(const std::string& path) override { return inner_.backupOwner(path); }
+    void markBackup(const std::string& path, const std::string& owner) override {
+        inner_.markBackup(path, owner);
+    }
 
 private:
     struct Fault {
@@ -107,7 +112,8 @@ private:
     const Fault* next(Op op);
 
     FileSystem& inner_;
-    std::array<int, kOpCount> counts_{};
+    // Atomic: a search reads catalogs on two threads through one file system.
+    std::array<std::atomic<int>, kOpCount> counts_{};
     std::vector<Fault> faults_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "shell/platform/FileSystem.h"
@@ -21,8 +22,12 @@ public:
     virtual MessageReporter& reporter() = 0;
     virtual FileSystem& fileSystem() = 0;
 
-    // The configured catalog type and the TapCIS directory of the section files.
+    // The type of the catalog loaded (the configured one unless it was opened as another)
+    // and the TapCIS directory of the section files.
     virtual bool tapcis() const = 0;
+    // The type the catalog about to be read has from now on: nothing for the configured one.
+    // Told once the loaded catalog has been given up, so that saving it still uses its own.
+    virtual void setLoadedType(std::optional<bool> tapcis) { (void)tapcis; }
     virtual std::string sectionDir() const = 0;
 
     // The path of the loaded catalog, empty when none is loaded. Setting it also shows it in

@@ -14,6 +14,14 @@ namespace shelvo {
 
 namespace {
 
+// Sessions are numbered from 0 inside (the entries' SessionNo, the export's "session"), but
+// a person counts them as entries are counted, from 1: "Session: 1 \ 3" for the first of
+// three, as shelvo-cli info says "Sessions: 3". An empty catalog has none: 0.
+std::string SessionText(const Catalog& cat, std::int32_t session) {
+    if (cat.entries.isEmpty()) return "0";
+    return std::to_string(static_cast<long long>(session) + 1);
+}
+
 // Entry lines before the description; with the description's breaks they give the height.
 constexpr int kLinesBeforeDescription = 7;
 
@@ -361,7 +369,7 @@ void TCatWindow::showScanPosition(std::int32_t index) {
     view.setStatusText(kStatusLibraryBox, kStatusCurrentItem, scanLibName_);
     if (!scanShown_ || entry->SessionNo != scanSession_) {
         scanSession_ = entry->SessionNo;
-        scanSessionText_ = std::to_string(scanSession_);
+        scanSessionText_ = SessionText(Cat, scanSession_);
     }
     view.setStatusText(kStatusSessionBox, kStatusCurrentItem, scanSessionText_);
     scanShown_ = true;
@@ -566,9 +574,14 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
                        " marked for deletion in " + std::to_string(report.groups.size()) +
                        (report.groups.size() == 1 ? " group" : " groups") + " of " + what +
                        " entries.";
-    if (already > 0)
-        text += " " + std::to_string(already) + (already == 1 ? " more was" : " more were") +
-                " marked already.";
+    // Appended piece by piece: " " + std::to_string(...) makes GCC 12 warn (-Wrestrict) about
+    // an overlap its own inlined insert cannot have.
+    if (already > 0) {
+        text.append(" ")
+            .append(std::to_string(already))
+            .append(already == 1 ? " more was" : " more were")
+            .append(" marked already.");
+    }
     host.messageBox(text, caption, MsgButtons::Ok, MsgIcon::Information);
 }
 
@@ -624,7 +637,7 @@ void TCatWindow::ShowEntryState() {
     view.setStatusText(kStatusCountBox, kStatusCurrentItem,
                        empty ? "0" : std::to_string(static_cast<long long>(State.CurIndex) + 1));
     if (empty) State.CurSession = 0;
-    view.setStatusText(kStatusSessionBox, kStatusCurrentItem, std::to_string(State.CurSession));
+    view.setStatusText(kStatusSessionBox, kStatusCurrentItem, SessionText(Cat, State.CurSession));
     view.setStatusText(kStatusLibraryBox, kStatusCurrentItem, LibraryName(Cat, State.CurLibNo));
 }
 
@@ -636,7 +649,7 @@ void TCatWindow::ShowEntryCount() {
 void TCatWindow::ShowSessionCount() {
     if (Cat.entries.isEmpty()) Cat.SessionCounter = 0;
     owner_.view().setStatusText(kStatusSessionBox, kStatusTotalItem,
-                                std::to_string(Cat.SessionCounter));
+                                SessionText(Cat, Cat.SessionCounter));
 }
 
 void TCatWindow::sessionCounterChanged() { ShowSessionCount(); }
@@ -788,7 +801,7 @@ void TCatWindow::readEnded() {
     notify([](CatWindowListener& l) { l.entriesReset(); });
 }
 
-void TCatWindow::OpenCatalog(const std::string& fileName) {
+void TCatWindow::OpenCatalog(const std::string& fileName, std::optional<bool> tapcis) {
     FileSystem& fs = owner_.fileSystem();
     MessageReporter& reporter = owner_.reporter();
     View& view = owner_.view();
@@ -806,6 +819,7 @@ void TCatWindow::OpenCatalog(const std::string& fileName) {
     std::int32_t oldIndex = State.CurIndex;
     if (!append) {
         if (!CanClose()) return;
+        owner_.setLoadedType(tapcis);
         Cat.emptyAll();
         State.Reading = 1;
         notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });

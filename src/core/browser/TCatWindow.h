@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -81,8 +82,10 @@ public:
     shelvo::SearchSettings SearchSettings;
 
     // Opens fileName in place of the loaded catalog, or behind it when State.AppendMode is 1.
-    // The outcome shows in the window and in messages.
-    void OpenCatalog(const std::string& fileName);
+    // The outcome shows in the window and in messages. tapcis, when given, is the type it is
+    // read as (and kept as, until the next open) instead of the configured one; an append
+    // keeps the type of the catalog loaded.
+    void OpenCatalog(const std::string& fileName, std::optional<bool> tapcis = std::nullopt);
 
     // Navigation: true when the current entry changed; a move that cannot be made beeps
     // where the rules say so.

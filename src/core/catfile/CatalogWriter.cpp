@@ -95,10 +95,10 @@ private:
     std::string block_;
 };
 
-// Whether the file at path is still the version status describes.
-bool unchangedOnDisk(FileSystem& fs, const std::string& path, const FileStatus& status) {
-    FileStatus now;
-    return fs.status(path, now) == 0 && SameVersion(now, status);
+// The version of the target the new text is based on: the loaded file as read when saving
+// over it, else the target as the hold found it.
+const FileStatus& basisOf(const WriterEnv& env, const FileHold& hold, bool overCurrent) {
+    return overCurrent && env.readStatus != nullptr ? *env.readStatus : hold.basis();
 }
 
 enum class BeforeWriting { Write, Declined, Refused };
@@ -128,7 +128,7 @@ BeforeWriting checkCurrentFile(WriterEnv& env, bool overCurrent, const std::stri
 }
 
 bool writeThrough(Catalog& catalog, WriterEnv& env, ProgressDialog& progress, bool overCurrent,
-                  const std::string& target, const std::string& current) {
+                  const std::string& target, const std::string& current, const FileHold& hold) {
     SafeSave file(env.fs, env.messages, env.retainBackups);
     file.keepExistingBackup(env.keepBackup);
     if (!file.PrepareSafeSave(target, extensionOf(env.currentFile), current)) return false;
@@ -148,14 +148,20 @@ bool writeThrough(Catalog& catalog, WriterEnv& env, ProgressDialog& progress, bo
     }
     // Checked at the last moment before the old file goes: someone else's save of it while
     // this one was written must not vanish without a word.
-    if (overCurrent && env.readStatus != nullptr &&
-        !unchangedOnDisk(env.fs, current, *env.readStatus)) {
+    FileStatus now;
+    if (env.fs.status(target, now) != 0 || !SameVersion(now, basisOf(env, hold, overCurrent))) {
         env.messages.ReportMessage(kMsgChangedOnDisk, target);
         if (env.messages.LastAnswer != kAnswerYes) {
             file.abandon();
             return false;
         }
+        // The file replaced is not the one the window's backup was made from: it holds what
+        // the other program added, which exists nowhere else.
+        file.keepExistingBackup(false);
     }
+    // What was checked (or agreed to) is what is replaced: a program that takes no hold and
+    // changes the file while the backup is made fails the save instead of losing its change.
+    file.expectVersion(now);
     return file.CommitSafeSave(SafeSaveMode::Replace);
 }
 
@@ -176,13 +182,23 @@ bool WriteCatalog(Catalog& catalog, WriterEnv& env, const std::string& givenTarg
         case BeforeWriting::Write:
             break;
     }
+    // The window holds the file only while it saves; a purge holds it from before its read.
+    FileHold ownHold(env.fs);
+    FileHold* hold = env.hold;
+    if (hold == nullptr) {
+        hold = &ownHold;
+        if (const int code = ownHold.hold(target); code != 0) {
+            env.messages.ReportMessage(code, givenTarget);
+            return false;
+        }
+    }
     std::unique_ptr<ProgressDialog> progress =
         OpenProgress(env.host, env.messages, kWritingCaption);
     if (!progress) return false;
     progress->setLine(ProgressLine::Middle, kCatalogWriting);
     bool ok = false;
     try {
-        ok = writeThrough(catalog, env, *progress, overCurrent, target, current);
+        ok = writeThrough(catalog, env, *progress, overCurrent, target, current, *hold);
     } catch (const std::bad_alloc&) {
         // The temporary file went with the save that could not finish.
         env.messages.ReportMessage(kMsgNoMemory, "");

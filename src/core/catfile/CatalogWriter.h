@@ -5,6 +5,7 @@
 
 #include "model/Catalog.h"
 #include "shell/platform/FileSystem.h"
+#include "shell/platform/SafeSave.h"
 #include "shell/text/Messages.h"
 #include "shell/ui/Host.h"
 
@@ -27,6 +28,9 @@ struct WriterEnv {
     // An earlier save of this catalog made its backup: keep that one (the catalog as it was
     // opened) instead of replacing it with what the earlier save wrote.
     bool keepBackup = false;
+    // The caller's hold on the target, taken before it read what its changes are based on
+    // (a purge); without one the save takes its own for the time of the save (the window).
+    FileHold* hold = nullptr;
 };
 
 // Progress texts of a save.
@@ -40,6 +44,13 @@ inline constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
 // Writes the catalog's entries that are not marked for deletion, in the order of the entry
 // array (the caller has put it in Standard order), with their session and library framing, to
 // target through a temporary file that then replaces it (keeping a backup when asked).
+// Every writer of a catalog saves through here, under one protocol: the target is held from
+// the read the changes are based on (the caller's hold) or at least from the start of the save
+// until the commit, so two writers never both replace it; another holder makes the save fail
+// with 32. Just before the commit the file on disk must still be the version the changes are
+// based on (readStatus when saving over the loaded file, else what the hold found): when it is
+// not, the person is asked (#741, No by default), and the command line, which cannot answer,
+// refuses. Yes keeps the file replaced as the backup, since it holds what someone else added.
 // Saving the loaded file itself when nothing changed asks first whether to write anyway; No
 // counts as success with nothing written. No name is taken relative to the current directory
 // after the start: a relative target or current file is made absolute first, so the save

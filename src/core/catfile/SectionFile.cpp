@@ -82,8 +82,12 @@ std::string FindSectionFile(FileSystem& fs, const std::string& sectionDir,
     const std::size_t namePos = FileNamePart(catalogFileName);
     std::string base = catalogFileName.substr(namePos);
     base = base.substr(0, base.find('.')) + ".sec";
-    std::string found = findIn(fs, sectionDir, base);
-    if (!found.empty() || namePos == 0) return found;
+    // An empty section directory means beside the catalog; only a catalog named without a
+    // directory has it in the current one.
+    if (!sectionDir.empty() || namePos == 0) {
+        std::string found = findIn(fs, sectionDir, base);
+        if (!found.empty() || namePos == 0) return found;
+    }
     // A catalog copied out of a navigator's tree usually travels with its section file, and
     // a person who never configured the section directory still expects its library names.
     const std::string besideCatalog = catalogFileName.substr(0, namePos);

@@ -197,6 +197,11 @@ std::string RequestFileNameFor(FileSystem& fs, const std::string& catalogDir,
     return nameInDir(fs, catalogDir, base + ".dow");
 }
 
+std::string NavigatorDirFor(const std::string& sectionDir, const std::string& currentFile) {
+    if (!sectionDir.empty()) return sectionDir;
+    return currentFile.substr(0, FileNamePart(currentFile));
+}
+
 std::string ScriptFileNameFor(const std::string& sectionDir, const std::string& currentFile) {
     std::string base;
     BaseName(currentFile, base);
@@ -204,7 +209,7 @@ std::string ScriptFileNameFor(const std::string& sectionDir, const std::string& 
     std::transform(name.begin(), name.end(), name.begin(), AsciiLower);
     // Only this exact lower-case name is the script: a name in other case is left alone, so
     // the script's name is always lower case.
-    return withSeparator(sectionDir) + name;
+    return withSeparator(NavigatorDirFor(sectionDir, currentFile)) + name;
 }
 
 std::string FindDownloadDirectory(FileSystem& fs, const std::string& sectionDir) {

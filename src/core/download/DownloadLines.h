@@ -74,10 +74,14 @@ Estimate ComputeEstimate(std::int64_t totalBytes, std::int32_t rate,
 std::int64_t TotalBytes(const std::vector<std::string>& lines);
 
 // The request file of a catalog: the catalog directory and the catalog's base name with
-// ".dow"; when the catalog directory does not exist, the catalog's own directory. A file of
+// ".dow"; when the catalog directory is empty (no one set one) or does not exist, the
+// catalog's own directory. A file of
 // that name in another case (IBMNET.DOW beside ibmnet.cat) is the one meant.
 std::string RequestFileNameFor(FileSystem& fs, const std::string& catalogDir,
                                const std::string& currentFile);
+// The TapCIS directory for a catalog: the section directory, or the catalog's own directory
+// when the section directory is empty (meaning "beside the catalog").
+std::string NavigatorDirFor(const std::string& sectionDir, const std::string& currentFile);
 // The MSL script of a catalog: the TapCIS directory and the catalog's base name with ".scr",
 // the name in lower case (the directory keeps its case, or it would not be found).
 std::string ScriptFileNameFor(const std::string& sectionDir, const std::string& currentFile);

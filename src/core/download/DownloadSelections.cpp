@@ -79,7 +79,8 @@ void DownloadSelections::MoveToDownload() { move(record_.RejectedLines, record_.
 void DownloadSelections::MslFormatClicked() {
     if (record_.MslFormat == 1 && MslFormatEnabled()) {
         if (DownloadPath.empty())
-            DownloadPath = FindDownloadDirectory(env_.fs, env_.settings.SectionDir);
+            DownloadPath = FindDownloadDirectory(
+                env_.fs, NavigatorDirFor(env_.settings.SectionDir, env_.currentFile));
         record_.ScriptNameText = ScriptFileName;
     } else {
         record_.MslFormat = 0;

@@ -89,7 +89,7 @@ bool WriteRequestFile(DownloadEnv& env, const DownloadRecord& record,
     reportRefused(env.host, refused);
 
     SafeSave save(env.fs, env.reporter, env.settings.RetainBackups != 0);
-    if (!save.PrepareSafeSave(requestFileName, ".dow")) return false;
+    if (!save.PrepareAppend(requestFileName, ".dow")) return false;
     const bool tapcis = env.settings.TapCIS == 1;
     for (const Request& r : requests) {
         env.host.pumpMessages();

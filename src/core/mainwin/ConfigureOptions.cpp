@@ -30,16 +30,16 @@ int ConfigureOptions::Ok() {
         if (!expanded.empty()) *dir = expanded;
     }
     // Only a directory will do: a file of that name can neither be made current nor hold
-    // the catalogs, and an empty text names nothing.
-    if (edited_.CatalogDir.empty() || !fs_.isDirectory(edited_.CatalogDir)) {
+    // the catalogs. An empty box is no mistake but a choice: beside each catalog.
+    if (!edited_.CatalogDir.empty() && !fs_.isDirectory(edited_.CatalogDir)) {
         reporter_.ReportMessage(kDosPathNotFound, edited_.CatalogDir);
         return kCtlCatalogDir;
     }
-    if (edited_.SectionDir.empty() || !fs_.isDirectory(edited_.SectionDir)) {
+    if (!edited_.SectionDir.empty() && !fs_.isDirectory(edited_.SectionDir)) {
         reporter_.ReportMessage(kDosPathNotFound, edited_.SectionDir);
         return kCtlSectionDir;
     }
-    fs_.changeDirectory(edited_.CatalogDir);
+    if (!edited_.CatalogDir.empty()) fs_.changeDirectory(edited_.CatalogDir);
     settings_.Record = edited_;
     settings_.WriteStartupSettings(host_);
     download_.CharPerSecText = edited_.CharPerSec;

@@ -1,5 +1,6 @@
 #include "mainwin/TMainWindow.h"
 
+#include "archive/CatalogNames.h"
 #include "catfile/CatalogWriter.h"
 #include "download/DownloadSelections.h"
 #include "mainwin/ConfigureOptions.h"
@@ -153,7 +154,7 @@ bool TMainWindow::CanClose() {
 
 // ---- Settings seen by the catalog window -------------------------------------------------
 
-bool TMainWindow::tapcis() const { return settings_.Record.TapCIS == 1; }
+bool TMainWindow::tapcis() const { return loadedType_.value_or(settings_.Record.TapCIS == 1); }
 std::string TMainWindow::sectionDir() const { return settings_.Record.SectionDir; }
 
 void TMainWindow::setCurrentFile(const std::string& path) {
@@ -224,9 +225,22 @@ void TMainWindow::AddRecentFile() {
     for (std::size_t k = place; k > 0; --k) RecentFiles[k] = RecentFiles[k - 1];
     RecentFiles[0] = file;
     buildRecentMenu();
-    // Called after every catalog opened or saved: the first one of a first start names the
-    // catalog directory.
-    settings_.ProposeCatalogDir(host_, DirectoryPart(file));
+}
+
+bool TMainWindow::ShowArchiveEntry(const std::string& path, std::int32_t seq) {
+    auto loaded = [&] { return !CurrentFile.empty() && fs_.sameFile(CurrentFile, path); };
+    if (!loaded()) {
+        catWindow_.OpenCatalog(path, CatalogTypeFromName(path));
+        if (!loaded()) return false;
+    }
+    const TCatObjArray& entries = catWindow_.Cat.entries;
+    for (std::int32_t i = 0; i < entries.count(); ++i) {
+        if (entries.at(i)->SeqNo == seq) {
+            catWindow_.setCurrent(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TMainWindow::openRecent(int place) {
@@ -343,7 +357,8 @@ void TMainWindow::openHelpTopic(int topic) {
 }
 
 std::string TMainWindow::fileMask() const {
-    return LoadText(tapcis() ? kTxtMaskTapCis : kTxtMaskWinCis);
+    // The configured type, whatever the catalog loaded was opened as.
+    return LoadText(settings_.Record.TapCIS == 1 ? kTxtMaskTapCis : kTxtMaskWinCis);
 }
 
 void TMainWindow::open() {

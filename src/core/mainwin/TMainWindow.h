@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ public:
     MessageReporter& reporter() override { return reporter_; }
     FileSystem& fileSystem() override { return fs_; }
     bool tapcis() const override;
+    void setLoadedType(std::optional<bool> tapcis) override { loadedType_ = tapcis; }
     std::string sectionDir() const override;
     const std::string& currentFile() const override { return CurrentFile; }
     void setCurrentFile(const std::string& path) override;
@@ -92,6 +94,12 @@ public:
     // False when nothing was written (reported), or when the user declined to rewrite an
     // unchanged file: that counts as success.
     bool WriteCatalog(const std::string& target);
+
+    // Shows the entry read seq-th of the catalog at path, as the archive search found it:
+    // when that catalog is the one loaded, it only becomes the current entry; otherwise the
+    // catalog is opened as File, Open opens one (the close check first), read as the type its
+    // name says. False when the catalog was not opened or holds no such entry.
+    bool ShowArchiveEntry(const std::string& path, std::int32_t seq);
 
     // The settings record, version, colour table and recent-file list, as read at start-up.
     shelvo::Settings& settings() { return settings_; }
@@ -142,6 +150,8 @@ private:
     std::map<int, bool> checked_;
     bool closeAgreed_ = false;
     std::string startDirectory_;  // where the program was started, before set-up moved
+    // The type of the catalog loaded when it was opened as another than the configured one.
+    std::optional<bool> loadedType_;
 };
 
 }  // namespace shelvo

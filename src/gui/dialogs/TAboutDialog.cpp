@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shell/settings/Settings.h"
 #include "shell/text/Messages.h"
@@ -44,10 +45,20 @@ QPoint TAboutDialog::centredPosition(const QSize& screen, const QSize& box) {
 
 void TAboutDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (QScreen* s = screen()) {
-        QRect area = s->geometry();
-        move(area.topLeft() + centredPosition(area.size(), frameGeometry().size()));
-    }
+    QScreen* s = screen();
+    if (!s) return;
+    // Over the window it belongs to, where the person is looking; on the screen's middle only
+    // without one. Either way wholly on the screen.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = owner && owner->isVisible() ? owner->frameGeometry() : s->geometry();
+    const QRect screenArea = s->availableGeometry();
+    const QSize box = frameGeometry().size();
+    QPoint at = area.topLeft() + centredPosition(area.size(), box);
+    at.setX(std::clamp(at.x(), screenArea.left(),
+                       std::max(screenArea.left(), screenArea.right() + 1 - box.width())));
+    at.setY(std::clamp(at.y(), screenArea.top(),
+                       std::max(screenArea.top(), screenArea.bottom() + 1 - box.height())));
+    move(at);
 }
 
 }  // namespace shelvo

@@ -60,6 +60,9 @@ TOptDialog::TOptDialog(QWidget* parent, TSettings& record, OptDialogActions& act
     catalogDir_ = edit(kCtlCatalogDir, 58, 49, 70, kDirLength, "catalogDirEdit");
     label(QStringLiteral("*.SEC :"), 10, 64, 48);
     sectionDir_ = edit(kCtlSectionDir, 58, 62, 70, kDirLength, "sectionDirEdit");
+    // Empty is a valid choice for both: each catalog's own directory.
+    catalogDir_->setPlaceholderText(tr("beside the catalog"));
+    sectionDir_->setPlaceholderText(tr("beside the catalog"));
     label(tr("Char/Sec:"), 8, 99, 36);
     charPerSec_ = edit(3732, 44, 97, 28, kRateLength, "charPerSecEdit");
     label(tr("$/Hr:"), 8, 111, 36);
@@ -81,13 +84,12 @@ TOptDialog::TOptDialog(QWidget* parent, TSettings& record, OptDialogActions& act
     QPushButton* help = button(tr("Help"), 136, "helpButton");
     connect(ok, &QPushButton::clicked, this, &TOptDialog::okPressed);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    // Help leaves the keyboard with the dialog: a click does not move the focus to the
-    // button, and Enter afterwards is OK, not another Help.
+    // The help takes the keyboard until it is closed; back in the dialog, Enter is OK, not
+    // another Help: a click does not move the focus to the button.
     help->setAutoDefault(false);
     help->setFocusPolicy(Qt::TabFocus);
     connect(help, &QPushButton::clicked, this, [this, help, ok] {
         actions_.Help();
-        activateWindow();
         if (!focusWidget() || focusWidget() == help) ok->setFocus();
     });
 
@@ -96,6 +98,9 @@ TOptDialog::TOptDialog(QWidget* parent, TSettings& record, OptDialogActions& act
     wincis_->setChecked(record_.TapCIS != 1);
     catalogDir_->setText(fromFileName(record_.CatalogDir));
     sectionDir_->setText(fromFileName(record_.SectionDir));
+    // A long path shows its beginning, as a person reads it, not its last characters.
+    catalogDir_->setCursorPosition(0);
+    sectionDir_->setCursorPosition(0);
     charPerSec_->setText(fromProgramText(record_.CharPerSec));
     costPerHour_->setText(fromProgramText(record_.CostPerHour));
     retain_->setChecked(record_.RetainBackups != 0);

@@ -111,6 +111,16 @@ TSearchDialog::TSearchDialog(QWidget* parent, FindDialogActions& logic)
     case_->setChecked(s.Case != 0);
     highlight_->setChecked(s.Highlight != 0);
 
+    // Tab enters the direction pair on the checked button, as it enters any group of choices;
+    // the arrows move between the two.
+    auto tabStopOnChecked = [this] {
+        for (QRadioButton* b : {up_, down_}) {
+            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    };
+    tabStopOnChecked();
+    connect(up_, &QRadioButton::toggled, this, tabStopOnChecked);
+
     connect(search_, &QPushButton::clicked, this, &TSearchDialog::pressSearch);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(saveDefault_, &QPushButton::clicked, this, &TSearchDialog::pressSaveDefault);

@@ -179,7 +179,8 @@ TEST_F(ScrollTest, NoMetricsGiveZeroRangesInsteadOfADivisionByZero) {
     EXPECT_EQ(h.view.yRange, 0);
 }
 
-// Six captures of two entries each: sessions 0 to 5, entries 1-2, 3-4, ... 11-12.
+// Six captures of two entries each: sessions 0 to 5 (shown as 1 to 6, as a person counts
+// them), entries 1-2, 3-4, ... 11-12.
 class SessionTest : public ::testing::Test {
 protected:
     Harness h;
@@ -191,8 +192,8 @@ protected:
 
 TEST_F(SessionTest, OpensOnTheFirstEntryOfTheNewestSession) {
     EXPECT_EQ(h.currentNumber(), 11);
-    EXPECT_EQ(h.view.status(2, 1), "5");
-    EXPECT_EQ(h.view.status(2, 3), "5");
+    EXPECT_EQ(h.view.status(2, 1), "6") << "the sixth session of six";
+    EXPECT_EQ(h.view.status(2, 3), "6");
     EXPECT_EQ(h.view.status(0, 1), "11");
     EXPECT_EQ(h.view.status(0, 3), "12");
 }
@@ -202,7 +203,7 @@ TEST_F(SessionTest, ShiftPageUpFromSessionFiveGoesToTheFirstEntryOfSessionFour) 
     ASSERT_EQ(h.currentNumber(), 12);
     h.main.dispatch(kCmdPrevSession);
     EXPECT_EQ(h.currentNumber(), 9);
-    EXPECT_EQ(h.view.status(2, 1), "4");
+    EXPECT_EQ(h.view.status(2, 1), "5");
     h.main.dispatch(kCmdPrevSession);
     EXPECT_EQ(h.currentNumber(), 7);
 }

@@ -112,7 +112,7 @@ TEST_F(OpenTest, ReplaceResetsCountsAndMarks) {
     EXPECT_EQ(h.state().DeleteCount, 0);
     EXPECT_FALSE(h.view.menuEnabled(kCmdWriteDL));
     EXPECT_EQ(h.view.status(0, 3), "1");
-    EXPECT_EQ(h.view.status(2, 3), "0");
+    EXPECT_EQ(h.view.status(2, 3), "1") << "one session";
 }
 
 // Every way a replace-mode read can fail leaves an empty window with the catalog commands
@@ -218,7 +218,7 @@ TEST_F(OpenTest, FailedAppendKeepsTheOldCatalogWithWhatWasAdded) {
     EXPECT_EQ(h.model().SessionCounter, 2);
     EXPECT_EQ(h.state().CurIndex, index);
     EXPECT_EQ(h.main.CurrentFile, first);
-    EXPECT_EQ(h.view.status(2, 3), "2");
+    EXPECT_EQ(h.view.status(2, 3), "3");
 }
 
 TEST_F(OpenTest, CancelledAppendThatLostTheOldEntriesLeavesNoNameToSaveOver) {
@@ -319,7 +319,8 @@ TEST_F(OpenTest, ADirectoryThatCannotBeMadeCurrentIsReportedAndTheCatalogStays) 
 
 // While a catalog is read the status bar follows the reader: the entry count and the last
 // session grow, the current entry and session read 0 (replace) or stay as they were (append).
-// Afterwards it reads "Count:" current " \\ " total and "Session:" current " \\ " last.
+// Afterwards it reads "Count:" current " \\ " total and "Session:" current " \\ " total, both
+// counted from 1.
 TEST_F(OpenTest, StatusDuringAndAfterTheRead) {
     struct Case {
         bool append;
@@ -331,8 +332,8 @@ TEST_F(OpenTest, StatusDuringAndAfterTheRead) {
     const Case cases[] = {
         // A replace shows the emptied catalog's totals at once, not the old ones until the
         // reader's first refresh.
-        {false, "0", "0", {"0", "1", "2", "3", "4", "5"}, "3", "5", "1", "1"},
-        {true, "4", "1", {"6", "7"}, "6", "7", "2", "2"},
+        {false, "0", "0", {"0", "1", "2", "3", "4", "5"}, "3", "5", "2", "2"},
+        {true, "4", "2", {"6", "7"}, "6", "7", "3", "3"},
     };
     for (const Case& c : cases) {
         // Entries 1-2 and 3-5, entry 4 current and marked for download; the close check's

@@ -1,10 +1,18 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -271,10 +279,12 @@ const FailureCase kFailures[] = {
      "#5",
      "a.~at",
      {"a.cat", "a.~at"}},
+    // A step of the temporary file names the file being saved: the temporary file has no name
+    // a person knows, and is gone by the time the message is read.
     {"TemporaryFileCannotBeCreated",
      [](Save& s) { s.fs.failNth(Op::CreateTemp, 1, 5); },
      "#5",
-     "SHLVXXXXXX",
+     "a.cat'",
      {"a.cat"}},
     {"WriteFails", [](Save& s) { s.fs.failNth(Op::Write, 1, 29); }, "#715", "", {"a.cat"}},
     {"ShortWrite", [](Save& s) { s.fs.shortWriteNth(1); }, "#715", "", {"a.cat"}},
@@ -282,7 +292,7 @@ const FailureCase kFailures[] = {
     {"TemporaryFileCannotBeFlushed",
      [](Save& s) { s.fs.failNth(Op::Sync, 1, 31); },
      "#31",
-     "SHLV",
+     "a.cat'",
      {"a.cat"}},
     {"TargetCannotTakeTheBackupName",
      [](Save& s) {
@@ -572,6 +582,143 @@ TEST(CatalogWriter, AnotherUsersCatalogIsRefusedNotTakenOver) {
     EXPECT_EQ(after.st_uid, 1u);
     EXPECT_EQ(readFile(s.current), kThree);
     EXPECT_EQ(filesIn(s.dir.path()), std::vector<std::string>{"a.cat"});
+}
+
+// A directory with a default ACL gives every new file in it access entries of its own. The
+// saved catalog and its copied backup are the old file to everyone: no entry it did not have.
+TEST(CatalogWriter, ADefaultAclOfTheDirectoryGivesTheSavedFilesNoNewAccess) {
+    for (const bool copiedBackup : {false, true}) {
+        SCOPED_TRACE(copiedBackup ? "copied backup" : "backup as a second name");
+        Save s;
+        s.load("a.cat", kThree);
+        ASSERT_EQ(::chmod(s.current.c_str(), 0640), 0);
+        const std::string acl = aclGivingReadTo(1);
+        ASSERT_EQ(
+            ::setxattr(s.dir.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0),
+            0);
+        s.markDeleted(0);
+        if (copiedBackup) s.fs.failNth(Op::Link, 1, 5);
+        ASSERT_TRUE(s.save(s.current)) << s.lastBox();
+        for (const std::string& file : {s.current, s.dir.file("a.~at")}) {
+            SCOPED_TRACE(file);
+            EXPECT_EQ(attribute(file, "system.posix_acl_access"), "<none>");
+            struct stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+    }
+}
+
+// The user's own catalog with a group they are not in: the new file cannot be given that
+// group, and that is what is said (not "another user's"), in words that fit a command line.
+// The same file with a group of theirs is saved with it.
+TEST(CatalogWriter, AGroupTheUserIsNotInIsSaidToBeTheGroup) {
+    for (const gid_t group : {gid_t{0}, gid_t{65534}}) {
+        SCOPED_TRACE(group);
+        Save s;
+        s.load("a.cat", kThree);
+        ASSERT_EQ(::chmod(s.dir.path().c_str(), 0777), 0);
+        ASSERT_EQ(::chown(s.current.c_str(), 65534, group), 0);
+        s.markDeleted(0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // nobody, in no group but its own.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(100);
+            const bool saved = s.save(s.current);
+            if (group == 65534) ::_exit(saved ? 0 : 103);
+            const bool told = s.captions() == std::vector<std::string>{"#749"} &&
+                              s.lastBox().find("group") != std::string::npos &&
+                              s.lastBox().find("another user") == std::string::npos &&
+                              s.lastBox().find("Save As") == std::string::npos &&
+                              s.lastBox().find(s.current) != std::string::npos;
+            ::_exit(saved ? 101 : told ? 0 : 102);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        struct stat after {};
+        ASSERT_EQ(::stat(s.current.c_str(), &after), 0);
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(after.st_uid, 65534u);
+        if (group == 0) {
+            EXPECT_EQ(readFile(s.current), kThree);
+        }
+    }
+}
+
+// Where the permission bits cannot be changed (FAT through FUSE), a save whose new file already
+// has the old one's bits must not fail. The kernel refuses fchmod here as such a file system
+// does.
+TEST(CatalogWriter, AModeThatNeedNotChangeNeverFailsTheSave) {
+    Save s;
+    s.load("a.cat", kThree);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_EQ(::chmod(s.current.c_str(), 0666 & ~mask), 0);
+    s.markDeleted(0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // fchmod and fchmodat fail with EOPNOTSUPP from here on.
+        struct sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmod, 2, 0),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmodat, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+        };
+        struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(100);
+        ::_exit(s.save(s.current) ? 0 : 101);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(readFile(s.current), kThree);
+}
+
+// A link that leads nowhere is not written through (as cp refuses): the file it names may
+// live on a disk that is not there.
+TEST(CatalogWriter, ADanglingLinkIsNotWrittenThrough) {
+    Save s;
+    s.load("a.cat", kThree);
+    const std::string link = s.dir.file("out.cat");
+    std::filesystem::create_symlink(s.dir.file("gone/out.cat"), link);
+    std::filesystem::create_symlink(s.dir.file("missing.cat"), s.dir.file("out2.cat"));
+    for (const std::string& target : {link, s.dir.file("out2.cat")}) {
+        EXPECT_FALSE(s.save(target));
+        EXPECT_EQ(s.captions().back(), "#735");
+        EXPECT_NE(s.lastBox().find(target), std::string::npos) << s.lastBox();
+    }
+    EXPECT_FALSE(std::filesystem::exists(s.dir.file("missing.cat")));
+    EXPECT_FALSE(anyTemporary(s.dir.path()));
+}
+
+// A catalog reached through a link is backed up beside the file the link leads to, under
+// that file's name: the link's own directory may be read-only, and nothing is written there.
+TEST(CatalogWriter, TheBackupOfALinkedCatalogLiesBesideItsFile) {
+    Save s;
+    std::filesystem::create_directories(s.dir.file("real"));
+    std::filesystem::create_directories(s.dir.file("links"));
+    s.load("real/forum.cat", kThree);
+    const std::string link = s.dir.file("links/mine.cat");
+    std::filesystem::create_symlink("../real/forum.cat", link);
+    s.current = link;
+    s.markDeleted(0);
+    ASSERT_TRUE(s.save(link)) << s.lastBox();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(filesIn(s.dir.file("links")), std::vector<std::string>{"mine.cat"});
+    EXPECT_EQ(filesIn(s.dir.file("real")), (std::vector<std::string>{"forum.cat", "forum.~at"}));
+    EXPECT_EQ(readFile(s.dir.file("real/forum.~at")), kThree);
 }
 
 TEST(CatalogWriter, ANameTooLongForItsBackupAndALinkLoopSayWhatIsWrong) {

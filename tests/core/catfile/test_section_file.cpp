@@ -176,6 +176,22 @@ TEST_F(SectionFileTest, FileBesideTheCatalogServesWhenTheSectionDirectoryHasNone
               store.file("IBMNET.SEC"));
 }
 
+// An empty section directory means beside the catalog, never the current directory, which
+// may hold another forum's section file of the same name.
+TEST_F(SectionFileTest, AnEmptySectionDirectoryMeansBesideTheCatalog) {
+    test::TempDir store;
+    dir.write("ibmnet.sec", "Libraries Available:\r\n1 Current directory\r\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::string catalog = store.file("ibmnet.cat");
+    EXPECT_EQ(FindSectionFile(realFileSystem(), "", catalog), "") << "none beside the catalog";
+    store.write("IBMNET.SEC", "Libraries Available:\r\n1 Beside\r\n");
+    EXPECT_EQ(FindSectionFile(realFileSystem(), "", catalog), store.file("IBMNET.SEC"));
+    EXPECT_EQ(FindSectionFile(realFileSystem(), "", "ibmnet.cat"), "ibmnet.sec")
+        << "a catalog named without a directory lies in the current one";
+    std::filesystem::current_path(before);
+}
+
 TEST_F(SectionFileTest, MissingOrUnreadableFileGivesNone) {
     EXPECT_FALSE(ReadSectionFile(libs, realFileSystem(), messages, dir.path(), "absent.cat"));
     EXPECT_FALSE(

@@ -142,6 +142,9 @@ TEST(FileNamesTest, RequestAndScriptNames) {
     EXPECT_EQ(RequestFileNameFor(fs, dir.path(), "/x/ibmnet.cat"), dir.file("IBMNET.DOW"))
         << "the file there in other case is the request file";
     EXPECT_EQ(ScriptFileNameFor("/TAPCIS/Dir", "/x/IBMNET.CAT"), "/TAPCIS/Dir/ibmnet.scr");
+    // No TapCIS directory set: the script, like the request, goes beside the catalog.
+    EXPECT_EQ(ScriptFileNameFor("", "/x/IBMNET.CAT"), "/x/ibmnet.scr");
+    EXPECT_EQ(NavigatorDirFor("", "/x/IBMNET.CAT"), "/x/");
 }
 
 TEST(FileNamesTest, RequestFileGoesBesideTheCatalogWhenTheCatalogDirectoryIsMissing) {

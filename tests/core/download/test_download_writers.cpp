@@ -119,105 +119,66 @@ TEST_F(RequestTest, AnEntryWithScriptSyntaxIsLeftOutAndSaidSo) {
 }
 
 // Every failure leaves the request file as it was (or absent when it was new) and every mark
-// as it was; the dialog stays open. The temporary file keeps the new records after a failure
-// inside the appending.
+// as it was; the dialog stays open. No file of the new records is left behind: the marks are
+// where they are, and the message names the request file. A full disk is #715 on it.
 TEST_F(RequestTest, FailuresLeaveTheRequestFileAndTheMarks) {
-    enum class Temp { Gone, Kept };
     struct Case {
         const char* name;
         bool existing;
         std::function<void(FaultFileSystem&)> fault;
         std::vector<std::string> codes;
-        Temp temp;
     };
-    // Two records are written into the temporary file first (writes 1 and 2); the file
-    // there holds one record (one piece), the two new ones take two pieces.
+    // The records are kept in memory; the first write is the copy of the file there (one
+    // piece), the next the new records.
     const Case cases[] = {
-        {"temporary file not creatable",
+        {"new file not creatable",
          true,
          [](FaultFileSystem& fs) { fs.failNth(Op::CreateTemp, 1, 5); },
-         {"#5"},
-         Temp::Gone},
-        {"a record written short",
+         {"#5"}},
+        {"new file not creatable where there was none",
+         false,
+         [](FaultFileSystem& fs) { fs.failNth(Op::CreateTemp, 1, 5); },
+         {"#5"}},
+        {"the previous text written short",
          true,
          [](FaultFileSystem& fs) { fs.shortWriteNth(1); },
-         {"#715"},
-         Temp::Gone},
-        {"the second record fails",
+         {"#715"}},
+        {"the records fail",
          false,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Write, 2, 29); },
-         {"#715"},
-         Temp::Gone},
-        {"temporary file cannot be closed",
+         [](FaultFileSystem& fs) { fs.failNth(Op::Write, 1, 29); },
+         {"#715"}},
+        {"the records fail after the previous text",
          true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Close, 1, 31); },
-         {"#31"},
-         Temp::Gone},
-        {"temporary file cannot be flushed",
-         true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Sync, 1, 31); },
-         {"#31"},
-         Temp::Gone},
+         [](FaultFileSystem& fs) { fs.failNth(Op::Write, 2, 39); },
+         {"#715"}},
         {"the request file held by another writer",
          true,
          [](FaultFileSystem& fs) { fs.failNth(Op::Hold, 1, 32); },
-         {"#32"},
-         Temp::Kept},
-        {"new file not creatable",
-         false,
-         [](FaultFileSystem& fs) { fs.failNth(Op::CreateTemp, 2, 5); },
-         {"#5"},
-         Temp::Kept},
-        {"new file beside the request file not creatable",
-         true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::CreateTemp, 2, 5); },
-         {"#5"},
-         Temp::Kept},
+         {"#32"}},
         {"previous file not openable for copying",
          true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Open, 2, 32); },
-         {"#32"},
-         Temp::Kept},
+         [](FaultFileSystem& fs) { fs.failNth(Op::Open, 1, 32); },
+         {"#32"}},
         {"previous file unreadable while copying",
          true,
          [](FaultFileSystem& fs) { fs.failNth(Op::Read, 1, 30); },
-         {"#30"},
-         Temp::Kept},
-        {"new file unwritable while copying",
-         true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Write, 3, 29); },
-         {"#29"},
-         Temp::Kept},
-        {"temporary file not openable for appending",
-         true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Open, 3, 32); },
-         {"#32"},
-         Temp::Kept},
-        {"temporary file unreadable while appending",
-         true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Read, 2, 30); },
-         {"#30"},
-         Temp::Kept},
-        {"new file unwritable in the second piece",
-         true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Write, 5, 29); },
-         {"#29"},
-         Temp::Kept},
-        {"new request file unwritable while appending",
-         false,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Write, 3, 29); },
-         {"#29"},
-         Temp::Kept},
+         {"#30"}},
         {"new file cannot be flushed",
          true,
-         [](FaultFileSystem& fs) { fs.failNth(Op::Sync, 2, 31); },
-         {"#31"},
-         Temp::Kept},
+         [](FaultFileSystem& fs) { fs.failNth(Op::Sync, 1, 31); },
+         {"#31"}},
+        {"new file cannot be flushed where there was none",
+         false,
+         [](FaultFileSystem& fs) { fs.failNth(Op::Sync, 1, 31); },
+         {"#31"}},
         {"new file cannot take the request file's name",
          true,
          [](FaultFileSystem& fs) { fs.failNth(Op::Rename, 1, 5); },
-         {"#5"},
-         Temp::Kept},
+         {"#5"}},
+        {"a request file of one's own that may not be written",
+         true,
+         [](FaultFileSystem& fs) { fs.failNth(Op::Writable, 1, 5); },
+         {"#5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,22 +192,17 @@ TEST_F(RequestTest, FailuresLeaveTheRequestFileAndTheMarks) {
         c.fault(g.fs);
         EXPECT_FALSE(sel.Ok());
         EXPECT_EQ(g.host.codes(), c.codes);
-        std::vector<std::string> left;
-        std::string temp;
-        for (const std::string& name : DownloadFixture::files(g.store.path())) {
-            if (name.rfind("SHLV", 0) == 0) {
-                temp = readFile(g.store.file(name));
-            } else {
-                left.push_back(name);
-            }
-        }
+        ASSERT_FALSE(g.host.boxes.empty());
+        EXPECT_NE(g.host.boxes.back().text.find(g.requestFile()), std::string::npos)
+            << g.host.boxes.back().text;
+        EXPECT_EQ(g.host.boxes.back().text.find("SHLV"), std::string::npos);
         if (c.existing) {
             EXPECT_EQ(readFile(g.requestFile()), kC);
-            EXPECT_EQ(left, std::vector<std::string>{"ibmnet.dow"});
+            EXPECT_EQ(DownloadFixture::files(g.store.path()),
+                      std::vector<std::string>{"ibmnet.dow"});
         } else {
-            EXPECT_TRUE(left.empty());
+            EXPECT_TRUE(DownloadFixture::files(g.store.path()).empty());
         }
-        EXPECT_EQ(temp, c.temp == Temp::Kept ? kA + kB : "");
         EXPECT_EQ(g.marks(), (std::vector<int>{1, 1}));
         EXPECT_EQ(g.downloadCount, 2);
         EXPECT_EQ(g.saveBusy, 0);

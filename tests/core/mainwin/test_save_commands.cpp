@@ -247,5 +247,28 @@ TEST_F(SaveCommandTest, ACatalogChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_NE(readFile(file), theirs);
 }
 
+// The window saved once (its backup is the catalog as opened); then another program added a
+// capture. Yes to #741 replaces the file with the window's catalog, so the file replaced must
+// be what the backup keeps: the capture exists nowhere else. Enter alone (the default button)
+// must not replace it.
+TEST_F(SaveCommandTest, YesToAChangedFileAfterAnEarlierSaveKeepsTheOtherProgramsVersion) {
+    h.main.dispatch(kCmdSave);
+    ASSERT_EQ(readFile(h.dir.file("one.~at")), original);
+    std::string theirs = readFile(path) + test::tapcisCatalog({1}, 9);
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << theirs; }
+    h.main.dispatch(kCmdLastEntry);
+    h.main.dispatch(kCmdMarkDelete);
+
+    h.main.dispatch(kCmdSave);  // no answer scripted: the box's default
+    ASSERT_EQ(h.host.codes(), std::vector<std::string>{"#741"});
+    EXPECT_EQ(h.host.boxes[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(readFile(path), theirs);
+
+    h.host.answerNext(kIdYes);
+    h.main.dispatch(kCmdSave);
+    EXPECT_EQ(numbersIn(path), (std::vector<int>{2, 3}));
+    EXPECT_EQ(readFile(h.dir.file("one.~at")), theirs);
+}
+
 }  // namespace
 }  // namespace shelvo

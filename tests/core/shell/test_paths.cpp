@@ -92,7 +92,7 @@ TEST(Paths, ExpandHomeTakesTildeAloneOrBeforeASlash) {
     }
 }
 
-TEST(Paths, AbsolutePathJoinsAndResolvesLexically) {
+TEST(Paths, AbsolutePathJoinsAndLeavesDotDotToTheKernel) {
     struct Case {
         const char* path;
         const char* dir;
@@ -101,8 +101,10 @@ TEST(Paths, AbsolutePathJoinsAndResolvesLexically) {
     const Case cases[] = {
         {"ibmnet.cat", "/home/u/store", "/home/u/store/ibmnet.cat"},
         {"ibmnet.cat", "/home/u/store/", "/home/u/store/ibmnet.cat"},
-        {"../nav/ibmnet.sec", "/home/u/store", "/home/u/nav/ibmnet.sec"},
+        {"../nav/ibmnet.sec", "/home/u/store", "/home/u/store/../nav/ibmnet.sec"},
+        {"cats/../forum.cat", "/home", "/home/cats/../forum.cat"},
         {"./a/./b.cat", "/", "/a/b.cat"},
+        {"a//b.cat", "/home/u", "/home/u/a/b.cat"},
         {"sub/", "/home/u", "/home/u/sub/"},
         {"c:ibmnet.cat", "/home/u", "/home/u/c:ibmnet.cat"},
         {"/abs/../kept.cat", "/home/u", "/abs/../kept.cat"},

@@ -138,11 +138,10 @@ TEST_P(SafeReplaceFault, AFailingStepLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(get("a.ini"), "old");
     EXPECT_EQ(names(), std::vector<std::string>{"a.ini"});
-    if (c.concernsTemporary) {
-        EXPECT_TRUE(IsTemporaryName(fs::path(out.failedPath()).filename()) ||
-                    out.failedPath().find("SHLVXXXXXX") != std::string::npos)
-            << out.failedPath();
-    }
+    // Every step names the file being replaced, the temporary file's steps too: that file
+    // is gone (or never had a name) by the time a person reads the message.
+    EXPECT_EQ(out.failedPath(), path("a.ini"));
+    EXPECT_EQ(out.failedPath().find("SHLV"), std::string::npos) << c.concernsTemporary;
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SafeReplaceFault,

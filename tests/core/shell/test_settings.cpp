@@ -37,8 +37,8 @@ public:
     void postCommand(int) override {}
     void placeWindow(const WindowPlacement& p) override { placed.push_back(p); }
     WindowPlacement normalPlacement() const override { return normal; }
-    Rgb systemWindowColor() const override { return kSysWindow; }
-    Rgb systemWindowTextColor() const override { return kSysText; }
+    Rgb systemWindowColor() const override { return windowColor; }
+    Rgb systemWindowTextColor() const override { return windowTextColor; }
     void setButtonEnabled(int, bool) override {}
     void setButtonDown(int, bool) override {}
     void setStatusText(int, int, const std::string&) override {}
@@ -53,6 +53,8 @@ public:
 
     std::vector<WindowPlacement> placed;
     WindowPlacement normal;
+    Rgb windowColor = kSysWindow;
+    Rgb windowTextColor = kSysText;
 };
 
 // A host that lets a test look at the state at every PumpMessages.
@@ -100,8 +102,8 @@ TEST_F(SettingsTest, WithoutAFileEverythingHasItsDefault) {
 
     EXPECT_EQ(s.Record.TapCIS, 1);
     EXPECT_EQ(s.Record.WinCIS, 0);
-    EXPECT_EQ(s.Record.CatalogDir, "/home/tester/tapcis/store");
-    EXPECT_EQ(s.Record.SectionDir, "/home/tester/tapcis");
+    EXPECT_EQ(s.Record.CatalogDir, "") << "beside each catalog";
+    EXPECT_EQ(s.Record.SectionDir, "") << "no /home/tester/tapcis here: beside each catalog";
     EXPECT_EQ(s.Record.RetainBackups, 1);
     EXPECT_EQ(s.Version, "1.3B");
     ASSERT_EQ(view_.placed.size(), 1u);
@@ -316,7 +318,7 @@ TEST_F(SettingsTest, CloseWritesPlacementColoursAndRecentFiles) {
 
     EXPECT_EQ(value("Position", "Window"), "12 34 560 780");
     EXPECT_EQ(value("Colors", "Workspace"), "Reserved");
-    EXPECT_EQ(value("Colors", "IDLine"), "0 0 255");
+    EXPECT_EQ(value("Colors", "IDLine"), "") << "the default follows the palette";
     EXPECT_EQ(value("Colors", "MarkDownload"), "0 255 127");
     EXPECT_EQ(value("Colors", "MarkGray"), "1 2 3");
     EXPECT_EQ(value("Colors", "DescriptionLine"), "") << "equal to the system text colour";
@@ -334,6 +336,38 @@ TEST_F(SettingsTest, CloseWritesPlacementColoursAndRecentFiles) {
     EXPECT_TRUE(samePlacement(other.placed[0], view_.normal));
     EXPECT_EQ(again.RecentFiles[0], "/cats/ibmnet.cat");
     EXPECT_EQ(again.RecentFiles[2], "/cats/a b.cat");
+}
+
+// The blue lines keep their blue on a light window and become a readable light blue on a
+// dark one; a close under either palette leaves them following the palette, and a colour the
+// settings file sets is kept as it is.
+TEST_F(SettingsTest, UnsetLineColoursFollowThePaletteReadably) {
+    const int lines[] = {kColorIDLine, kColorFileLine, kColorTitleLine, kColorKeysLine,
+                         kColorMarkPrint};
+    RecordingView dark;
+    dark.windowColor = MakeRgb(0x2b, 0x2b, 0x2b);
+    dark.windowTextColor = MakeRgb(0xee, 0xee, 0xee);
+    put("[Colors]\nKeysLine=0 0 255\n");
+    Settings s = settings();
+    s.ReadWindowSettings(host_, dark);
+    for (int i : lines) {
+        SCOPED_TRACE(ColorKey(i));
+        EXPECT_EQ(DefaultColor(i, view_), MakeRgb(0, 0, 255)) << "blue on a light window";
+        const Rgb c = DefaultColor(i, dark);
+        EXPECT_GE(ContrastRatio(c, dark.windowColor), 4.5);
+        EXPECT_GT((c >> 16) & 0xFFu, c & 0xFFu) << "still blue";
+        if (i != kColorKeysLine) {
+            EXPECT_EQ(s.Colors[static_cast<std::size_t>(i)], c);
+        }
+    }
+    EXPECT_EQ(s.Colors[kColorKeysLine], MakeRgb(0, 0, 255)) << "set in the file: kept";
+
+    s.WriteWindowSettings(host_, dark);
+    EXPECT_EQ(value("Colors", "IDLine"), "");
+    EXPECT_EQ(value("Colors", "KeysLine"), "0 0 255");
+    Settings light = settings();
+    light.ReadWindowSettings(host_, view_);
+    EXPECT_EQ(light.Colors[kColorIDLine], MakeRgb(0, 0, 255)) << "blue again on a light window";
 }
 
 TEST_F(SettingsTest, DescriptionLineOtherThanTheSystemColourIsWrittenAsNumbers) {

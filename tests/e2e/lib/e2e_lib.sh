@@ -8,8 +8,10 @@ work="$(mktemp -d)"
 xpid=""
 apid=""
 wid=""
+wmpid=""
 cleanup() {
     [ -n "$apid" ] && kill "$apid" 2>/dev/null
+    [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
     [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
     rm -rf "$work"
 }
@@ -56,7 +58,10 @@ start_server() {
         for _ in $(seq 1 100); do
             # grep reads all of it: with pipefail, a grep -q that stops early would fail the
             # pipeline through xdpyinfo's broken pipe.
-            xdpyinfo 2>/dev/null | grep 'dimensions: *1024x768 ' >/dev/null && return 0
+            xdpyinfo 2>/dev/null | grep 'dimensions: *1024x768 ' >/dev/null && {
+                start_window_manager
+                return 0
+            }
             kill -0 "$xpid" 2>/dev/null || break
             sleep 0.1
         done
@@ -65,6 +70,31 @@ start_server() {
         xpid=""
     done
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+}
+
+# With SHELVO_E2E_WM naming a window manager (ctest runs every script once bare and once
+# under openbox), starts it on the new server and waits until it has taken the screen: focus,
+# stacking and frames are then the window manager's, as on a desktop.
+start_window_manager() {
+    [ -n "${SHELVO_E2E_WM:-}" ] || return 0
+    command -v "$SHELVO_E2E_WM" >/dev/null ||
+        fail "$SHELVO_E2E_WM is missing (tools/bootstrap installs openbox)"
+    "$SHELVO_E2E_WM" >"$work/wm.log" 2>&1 &
+    wmpid=$!
+    for _ in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "the window manager $SHELVO_E2E_WM did not start: $(cat "$work/wm.log")"
+}
+# The window that has the keyboard, by its title: the window manager's active window, or
+# without one the X input focus.
+active_title() {
+    if [ -n "${SHELVO_E2E_WM:-}" ]; then
+        xdotool getactivewindow getwindowname 2>/dev/null
+    else
+        xdotool getwindowfocus getwindowname 2>/dev/null
+    fi
 }
 
 # Starts Xvfb and the program on the catalog; sets wid to the main window once it is visible.

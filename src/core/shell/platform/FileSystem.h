@@ -139,6 +139,19 @@ public:
     // holder that replaced the file meanwhile leaves the new one to hold. 0 with kNoHandle
     // when nothing is there.
     virtual int hold(const std::string& path, Handle& out) = 0;
+
+    // A backup knows whose backup it is: markBackup records on the file path the name of the
+    // file it keeps the previous version of (the file name only: a backup lies beside its
+    // file), backupOwner gives it back. Empty when path carries no such record, or where the
+    // file system keeps none; marking is best effort.
+    virtual std::string backupOwner(const std::string& path) {
+        (void)path;
+        return {};
+    }
+    virtual void markBackup(const std::string& path, const std::string& owner) {
+        (void)path;
+        (void)owner;
+    }
 };
 
 // The real file system of this machine.

@@ -1,7 +1,5 @@
 #include "shell/platform/Paths.h"
 
-#include <filesystem>
-
 #include "shell/platform/FileSystem.h"
 #include "shell/text/Messages.h"
 
@@ -57,7 +55,25 @@ std::string AbsolutePath(const std::string& path, const std::string& currentDir)
     if (path.empty() || path.front() == '/') return path;
     std::string dir = currentDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
-    return std::filesystem::path(dir + path).lexically_normal().string();
+    const std::string joined = dir + path;
+    // "." and doubled separators name nothing of their own and go; ".." stays, for only the
+    // kernel knows where it leads: after a linked directory it leads into the link's target's
+    // parent, not back to where the text came from.
+    std::string out;
+    std::size_t at = 0;
+    while (at <= joined.size()) {
+        std::size_t end = joined.find('/', at);
+        if (end == std::string::npos) end = joined.size();
+        const std::string part = joined.substr(at, end - at);
+        if (!part.empty() && part != ".") {
+            if (!out.empty() || joined.front() == '/') out += '/';
+            out += part;
+        }
+        at = end + 1;
+    }
+    if (out.empty()) out = joined.front() == '/' ? "/" : ".";
+    if (joined.back() == '/' && out.back() != '/') out += '/';
+    return out;
 }
 
 bool ChangeToFileDirectory(FileSystem& fs, MessageReporter& reporter, const std::string& fileName) {

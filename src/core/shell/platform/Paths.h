@@ -28,8 +28,10 @@ bool BaseName(const std::string& path, std::string& out);
 // directory, or a file in the root without a drive, gives the empty text.
 std::string DirectoryPart(const std::string& path);
 
-// path made absolute against currentDir (both "/"-separated), with "." and ".." resolved
-// lexically (a trailing separator stays). An absolute or empty path is returned as it is;
+// path made absolute against currentDir (both "/"-separated), "." parts and doubled
+// separators dropped, ".." kept: it is resolved by the kernel, which goes up from where a
+// linked directory leads (cats/../x after a link cats is beside the link's target, not x in
+// currentDir). A trailing separator stays. An absolute or empty path is returned as it is;
 // with an empty currentDir, a relative path stays relative.
 std::string AbsolutePath(const std::string& path, const std::string& currentDir);
 

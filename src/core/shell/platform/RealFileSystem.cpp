@@ -36,6 +36,10 @@ void markTemporary(int fd) { ::fsetxattr(fd, kTemporaryMark, "1", 1, 0); }
 
 bool isMarkedTemporary(int fd) { return ::fgetxattr(fd, kTemporaryMark, nullptr, 0) >= 0; }
 
+// A backup carries the file name of the file whose previous version it is. It belongs to the
+// backup alone: a backup copied back over its file does not hand it on to the next save.
+constexpr const char* kBackupMark = "user.shelvo.backup-of";
+
 std::string randomTempName(const std::string& prefix) {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::mt19937 engine{std::random_device{}()};
@@ -357,6 +361,18 @@ public:
 
     void finishTemp(Handle h) override { ::fremovexattr(h, kTemporaryMark); }
 
+    std::string backupOwner(const std::string& path) override {
+        std::string value(4096, '\0');
+        const ssize_t n = ::lgetxattr(path.c_str(), kBackupMark, value.data(), value.size());
+        if (n <= 0) return {};
+        value.resize(static_cast<std::size_t>(n));
+        return value;
+    }
+
+    void markBackup(const std::string& path, const std::string& owner) override {
+        ::lsetxattr(path.c_str(), kBackupMark, owner.data(), owner.size(), 0);
+    }
+
     int hold(const std::string& path, Handle& out) override {
         out = kNoHandle;
         for (;;) {
@@ -489,32 +505,84 @@ public:
         struct stat mine {};
         if (::fstat(h, &mine) != 0) return dosErrorFromErrno(errno);
         // Owner and group first: a change of owner clears the set-id bits the mode then gives.
+        // Giving a file of one's own a group one is not in fails as surely as giving it away,
+        // and is said as what it is.
         if ((mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) &&
             ::fchown(h, st.st_uid, st.st_gid) != 0) {
-            return errno == EPERM ? kMsgOtherOwner : dosErrorFromErrno(errno);
+            if (errno != EPERM) return dosErrorFromErrno(errno);
+            return mine.st_uid == st.st_uid ? kMsgOtherGroup : kMsgOtherOwner;
         }
-        if (::fchmod(h, st.st_mode & 07777) != 0) return dosErrorFromErrno(errno);
-        return copyAttributes(original, h);
+        if (int code = keepMode(h, st.st_mode); code != 0) return code;
+        if (int code = copyAttributes(original, h); code != 0) return code;
+        // Taking away an inherited ACL may leave other group bits than the old file's.
+        return keepMode(h, st.st_mode);
     }
 
 private:
-    // The extended attributes of original onto h, the access ACL among them (it is one, as
-    // system.posix_acl_access). A file system without them has nothing to copy.
-    static int copyAttributes(const std::string& original, int h) {
-        std::vector<char> names(1024);
-        ssize_t n;
+    // Sets the permission bits only where they differ: a file system that cannot change them
+    // (FAT through FUSE) must not fail a save that needs no change.
+    static int keepMode(int h, mode_t mode) {
+        struct stat now {};
+        if (::fstat(h, &now) != 0) return dosErrorFromErrno(errno);
+        if ((now.st_mode & 07777) == (mode & 07777)) return 0;
+        if (::fchmod(h, mode & 07777) != 0) return dosErrorFromErrno(errno);
+        return 0;
+    }
+
+    // The names of the extended attributes of a file (by path, or by h when path is null),
+    // each ending in a zero byte; false where the file system has none.
+    static bool attributeNames(const char* path, int h, std::vector<char>& names, int& code) {
+        code = 0;
+        names.assign(1024, '\0');
         for (;;) {
-            n = ::listxattr(original.c_str(), names.data(), names.size());
-            if (n >= 0) break;
-            if (errno == ENOTSUP) return 0;
-            if (errno != ERANGE || names.size() > (1u << 20)) return dosErrorFromErrno(errno);
+            const ssize_t n = path ? ::listxattr(path, names.data(), names.size())
+                                   : ::flistxattr(h, names.data(), names.size());
+            if (n >= 0) {
+                names.resize(static_cast<std::size_t>(n));
+                return true;
+            }
+            if (errno == ENOTSUP) return false;
+            if (errno != ERANGE || names.size() > (1u << 20)) {
+                code = dosErrorFromErrno(errno);
+                return false;
+            }
             names.resize(names.size() * 4);
+        }
+    }
+
+    // The extended attributes of original onto h, the access ACL among them (it is one, as
+    // system.posix_acl_access), and nothing else: what h inherited from its directory (a
+    // default ACL gives a new file entries of its own) goes, so the saved file gives no one
+    // access the old one did not. Security labels are the system's business and stay. A file
+    // system without attributes has nothing to copy.
+    static int copyAttributes(const std::string& original, int h) {
+        std::vector<char> names;
+        int listed = 0;
+        if (!attributeNames(original.c_str(), h, names, listed)) return listed;
+        const ssize_t n = static_cast<ssize_t>(names.size());
+        std::vector<char> own;
+        int ownListed = 0;
+        if (attributeNames(nullptr, h, own, ownListed)) {
+            for (std::size_t at = 0; at < own.size();) {
+                const std::string name(own.data() + at);
+                at += name.size() + 1;
+                if (name == kTemporaryMark || name.starts_with("security.")) continue;
+                bool kept = false;
+                for (std::size_t o = 0; o < names.size() && !kept;) {
+                    const std::string theirs(names.data() + o);
+                    o += theirs.size() + 1;
+                    kept = theirs == name;
+                }
+                if (!kept && ::fremovexattr(h, name.c_str()) != 0 && errno != ENODATA) {
+                    return dosErrorFromErrno(errno);
+                }
+            }
         }
         std::vector<char> value;
         for (ssize_t at = 0; at < n;) {
             const std::string name(names.data() + at);
             at += static_cast<ssize_t>(name.size()) + 1;
-            if (name == kTemporaryMark) continue;
+            if (name == kTemporaryMark || name == kBackupMark) continue;
             ssize_t size = ::getxattr(original.c_str(), name.c_str(), nullptr, 0);
             if (size < 0) continue;  // gone meanwhile
             value.resize(static_cast<std::size_t>(size) + 1);

@@ -12,6 +12,7 @@ namespace shelvo {
 namespace {
 
 constexpr std::size_t kUniqueChars = 6;
+constexpr int kDosSharingViolation = 32;
 
 // The target's own directory, so the rename never crosses a file system.
 std::string directoryOf(const std::string& path) {
@@ -64,11 +65,6 @@ int SafeReplacement::checkTarget() {
     return 0;
 }
 
-std::string SafeReplacement::temporaryLabel() const {
-    if (!temporary_.empty()) return temporary_;
-    return join(directory_, TemporaryPrefix() + std::string(kUniqueChars, 'X'));
-}
-
 void SafeReplacement::removeAbandoned() {
     for (const std::string& name : fs_.listDirectory(directory_)) {
         if (IsTemporaryName(name))
@@ -85,8 +81,17 @@ constexpr std::size_t kCopyPiece = std::size_t{1} << 20;
 int SafeReplacement::makeBackup() {
     const std::string& backup = options_.backup;
     if (!fs_.exists(target_)) return 0;
+    // Another file's backup (x.Cat's under the x.~at that x.cat's would take) holds what that
+    // file's last save removed, nowhere else.
+    if (!options_.backupOwner.empty() && fs_.exists(backup)) {
+        const std::string owner = fs_.backupOwner(backup);
+        if (!owner.empty() && owner != options_.backupOwner) return kMsgOtherBackup;
+    }
     fs_.remove(backup);
-    if (fs_.link(target_, backup) == 0) return 0;
+    if (fs_.link(target_, backup) == 0) {
+        if (!options_.backupOwner.empty()) fs_.markBackup(backup, options_.backupOwner);
+        return 0;
+    }
     FileSystem::Handle in = FileSystem::kNoHandle;
     if (int code = fs_.open(target_, FileSystem::Mode::Read, in); code != 0) return code;
     SafeReplacement copy(fs_, backup);
@@ -102,6 +107,7 @@ int SafeReplacement::makeBackup() {
     }
     fs_.close(in);
     if (code == 0) code = copy.commit();
+    if (code == 0 && !options_.backupOwner.empty()) fs_.markBackup(backup, options_.backupOwner);
     return code;
 }
 
@@ -124,7 +130,7 @@ int SafeReplacement::prepare() {
     }
     if (code != 0) {
         handle_ = FileSystem::kNoHandle;
-        return fail(code, temporaryLabel());
+        return fail(code, given_);
     }
     temporary_ = temp;
     // The new file is the same file to everyone as the one it replaces: owner, group, mode,
@@ -136,15 +142,15 @@ int SafeReplacement::prepare() {
 }
 
 int SafeReplacement::write(const void* data, std::size_t size) {
-    if (handle_ == FileSystem::kNoHandle) return fail(kDosInvalidHandle, temporaryLabel());
+    if (handle_ == FileSystem::kNoHandle) return fail(kDosInvalidHandle, given_);
     if (size == 0) return 0;
-    if (int code = fs_.write(handle_, data, size); code != 0) return fail(code, temporaryLabel());
+    if (int code = fs_.write(handle_, data, size); code != 0) return fail(code, given_);
     return 0;
 }
 
 int SafeReplacement::commit() {
-    if (handle_ == FileSystem::kNoHandle) return fail(kDosInvalidHandle, temporaryLabel());
-    if (int code = fs_.sync(handle_); code != 0) return fail(code, temporaryLabel());
+    if (handle_ == FileSystem::kNoHandle) return fail(kDosInvalidHandle, given_);
+    if (int code = fs_.sync(handle_); code != 0) return fail(code, given_);
     // Between prepare and now something else may have taken the target's name.
     if (int code = checkTarget(); code != 0) return code;
     if (!options_.backup.empty()) {
@@ -152,7 +158,7 @@ int SafeReplacement::commit() {
     }
     if (options_.removeEmpty) {
         std::int64_t size = 0;
-        if (int code = fs_.size(handle_, size); code != 0) return fail(code, temporaryLabel());
+        if (int code = fs_.size(handle_, size); code != 0) return fail(code, given_);
         if (size == 0) {
             abandon();
             if (fs_.exists(target_)) {
@@ -165,6 +171,12 @@ int SafeReplacement::commit() {
     // An unnamed file gets its name only now, complete and synced, for the moment it takes to
     // rename it over the target (a file cannot be linked over an existing name).
     if (int code = giveName(); code != 0) return code;
+    if (options_.checkVersion) {
+        FileStatus now;
+        if (fs_.status(target_, now) != 0 || !SameVersion(now, options_.version)) {
+            return fail(kDosSharingViolation, given_);
+        }
+    }
     // Renamed while still open and locked, so no other writer takes it for a leftover.
     if (int code = fs_.rename(temporary_, target_); code != 0) return fail(code, target_);
     fs_.finishTemp(handle_);
@@ -181,7 +193,7 @@ int SafeReplacement::giveName() {
     if (!temporary_.empty()) return 0;
     std::string name;
     if (int code = fs_.nameTemp(handle_, directory_, TemporaryPrefix(), name); code != 0) {
-        return fail(code, temporaryLabel());
+        return fail(code, given_);
     }
     temporary_ = name;
     return 0;

@@ -34,7 +34,9 @@ namespace shelvo {
 // Use: prepare(), write() as often as needed (or write through handle()), commit(). A
 // replacement that is not committed is abandoned by the destructor: the temporary file is
 // removed and the target stays as it was. Every failing step gives its code and names the
-// file it concerns in failedPath(), for the caller's message.
+// file it concerns in failedPath(), for the caller's message: a step of the temporary file
+// names the file being saved, since the temporary file is gone by then (and may never have
+// had a name) and the person knows only the file they save.
 //
 // The writers of catalogs and download requests keep a backup of the previous file (SafeSave
 // names it and asks for it here) and may append instead of replace; those rules belong in
@@ -49,9 +51,18 @@ struct SafeReplaceOptions {
     // the new file is renamed over the target: at no moment is the target missing or half
     // written. Nothing is made when the target does not exist.
     std::string backup;
+    // The name the backup is marked with (FileSystem::markBackup): the file name of the file
+    // it belongs to. An older file under the backup name that is marked as another file's
+    // backup is never replaced: commit fails with kMsgOtherBackup instead.
+    std::string backupOwner;
     // An empty new file is no catalog: commit removes the target instead of putting an empty
     // file in its place.
     bool removeEmpty = false;
+    // When set, the version of the target the new text is based on: commit fails with 32
+    // (someone else is writing it) when the target is no longer that version, checked the
+    // last thing before the rename, after the backup (a copy can take long).
+    bool checkVersion = false;
+    FileStatus version;
 };
 
 class SafeReplacement {
@@ -79,6 +90,13 @@ public:
     int commit();
     // Closes and removes the temporary file; the target stays as it was.
     void abandon();
+    // Whether commit makes a backup, and under which name (empty: none): decided up to the
+    // commit, since what the backup must keep may only be known then.
+    void setBackup(const std::string& backup) { options_.backup = backup; }
+    void expectVersion(const FileStatus& version) {
+        options_.checkVersion = true;
+        options_.version = version;
+    }
     // Syncs and closes the temporary file and hands it to the caller, who removes it when
     // done with it; the replacement forgets it. Gives the code of a failing sync or close.
     int release(std::string& temporary);
@@ -92,8 +110,6 @@ public:
 
 private:
     int fail(int code, const std::string& path);
-    // The temporary file's name for a message: "SHLVXXXXXX" in its directory while unnamed.
-    std::string temporaryLabel() const;
     int giveName();
     int checkTarget();
     void removeAbandoned();

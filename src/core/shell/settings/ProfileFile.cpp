@@ -130,7 +130,9 @@ void setKey(std::string& content, std::string_view section, std::string_view key
     } else {
         if (!content.empty() && content.back() != '\n') content += eol;
         if (!content.empty()) content += eol;
-        content += "[" + std::string(section) + "]" + eol + keyText + eol;
+        // Appended piece by piece: "[" + std::string(...) makes GCC 12 warn (-Wrestrict) about
+        // an overlap its own inlined insert cannot have.
+        content.append("[").append(section).append("]").append(eol).append(keyText).append(eol);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <tuple>
 #include <utility>
@@ -119,7 +120,60 @@ void Settings::reportTrouble(Host& host, const ProfileFile& file, bool startup) 
     }
 }
 
-namespace {}  // namespace
+namespace {
+
+// Relative luminance of an sRGB colour, as the accessibility guidelines define it.
+double luminance(Rgb c) {
+    auto channel = [](unsigned v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c & 0xFFu) + 0.7152 * channel((c >> 8) & 0xFFu) +
+           0.0722 * channel((c >> 16) & 0xFFu);
+}
+
+Rgb mix(Rgb from, Rgb to, int step, int steps) {
+    auto part = [&](int shift) {
+        const int a = static_cast<int>((from >> shift) & 0xFFu);
+        const int b = static_cast<int>((to >> shift) & 0xFFu);
+        return static_cast<unsigned>(a + (b - a) * step / steps);
+    };
+    return MakeRgb(part(0), part(8), part(16));
+}
+
+}  // namespace
+
+double ContrastRatio(Rgb a, Rgb b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgb ReadableOn(Rgb color, Rgb background) {
+    constexpr double kReadable = 4.5;
+    constexpr int kSteps = 16;
+    const Rgb toward = luminance(background) < 0.18 ? MakeRgb(255, 255, 255) : MakeRgb(0, 0, 0);
+    for (int step = 0; step < kSteps; ++step) {
+        const Rgb candidate = mix(color, toward, step, kSteps);
+        if (ContrastRatio(candidate, background) >= kReadable) return candidate;
+    }
+    return toward;
+}
+
+bool FollowsPalette(int index) {
+    switch (index) {
+        case kColorWorkspace:
+        case kColorIDLine:
+        case kColorFileLine:
+        case kColorTitleLine:
+        case kColorKeysLine:
+        case kColorDescriptionLine:
+        case kColorMarkPrint:
+            return true;
+        default:
+            return false;
+    }
+}
 
 const char* ColorKey(int index) {
     return (index >= 0 && index < kColorCount) ? kColorKeys[index] : "";
@@ -139,7 +193,8 @@ Rgb DefaultColor(int index, const View& view) {
         case kColorTitleLine:
         case kColorKeysLine:
         case kColorMarkPrint:
-            return kBlue;
+            // Blue as ever on a light window; on a dark one, a blue light enough to read.
+            return ReadableOn(kBlue, view.systemWindowColor());
         case kColorIDHighLight:
         case kColorFileHighLight:
         case kColorTitleHighLight:
@@ -207,9 +262,13 @@ WindowPlacement FitPlacement(const WindowPlacement& placement, const ScreenArea&
     return p;
 }
 
-std::string DefaultCatalogDir() { return homeDir() + "/tapcis/store"; }
+std::string DefaultCatalogDir() { return {}; }
 
-std::string DefaultSectionDir() { return homeDir() + "/tapcis"; }
+std::string DefaultSectionDir(FileSystem& fs) {
+    const std::string home = homeDir();
+    const std::string tapcis = home + "/tapcis";
+    return !home.empty() && fs.isDirectory(tapcis) ? tapcis : std::string();
+}
 
 Settings::Settings(FileSystem& fs) : fs_(&fs) {}
 
@@ -226,11 +285,9 @@ void Settings::ReadStartupSettings(Host& host) {
     const ProfileFile file = profile();
     // Whatever version the file names, this program is the one running.
     Version = kProgramVersion;
-    if (StartingUp) firstStart_ = !file.exists();
-    const std::string catalogDefault =
-        proposedCatalogDir_.empty() ? DefaultCatalogDir() : proposedCatalogDir_;
-    Record.CatalogDir = file.readString(kStartup, "CatPath", catalogDefault, kPathBuffer);
-    Record.SectionDir = file.readString(kStartup, "SectionPath", DefaultSectionDir(), kPathBuffer);
+    Record.CatalogDir = file.readString(kStartup, "CatPath", DefaultCatalogDir(), kPathBuffer);
+    Record.SectionDir = file.readString(
+        kStartup, "SectionPath", DefaultSectionDir(fs_ ? *fs_ : realFileSystem()), kPathBuffer);
 
     host.pumpMessages();
     Record.RetainBackups = to16(file.readInt(kOptions, "RetainBakFiles", 1));
@@ -242,19 +299,8 @@ void Settings::ReadStartupSettings(Host& host) {
     reportTrouble(host, file, StartingUp);
 }
 
-void Settings::ProposeCatalogDir(Host& host, const std::string& dir) {
-    if (!firstStart_ || !proposedCatalogDir_.empty() || dir.empty()) return;
-    const ProfileFile file = profile();
-    // Someone chose a catalog directory meanwhile (Configure, or another copy of the program).
-    if (!file.readString(kStartup, "CatPath", "", kPathBuffer).empty()) return;
-    reportTrouble(host, file, false);
-    proposedCatalogDir_ = dir;
-    Record.CatalogDir = dir;
-}
-
 void Settings::WriteStartupSettings(Host& host) {
     host.pumpMessages();
-    proposalWritten_ = true;
     ProfileFile file = profile();
     file.writeStrings(
         kStartup,
@@ -295,11 +341,6 @@ void Settings::WriteWindowSettings(Host& host, const View& view) {
     // without syncing the disk two dozen times while the program closes.
     host.pumpMessages();
     ProfileFile file = profile();
-    if (!proposedCatalogDir_.empty() && !proposalWritten_ &&
-        file.readString(kStartup, "CatPath", "", kPathBuffer).empty()) {
-        file.writeStrings(kStartup, {{"Version", Version}, {"CatPath", proposedCatalogDir_}});
-        proposalWritten_ = true;
-    }
     const WindowPlacement p = view.normalPlacement();
     file.writeString(kPosition, "Window",
                      std::to_string(p.left) + " " + std::to_string(p.top) + " " +
@@ -310,9 +351,9 @@ void Settings::WriteWindowSettings(Host& host, const View& view) {
     colors.emplace_back(kColorKeys[kColorWorkspace], kWorkspaceValue);
     for (int i = kColorWorkspace + 1; i < kColorCount; ++i) {
         const Rgb color = Colors[static_cast<std::size_t>(i)];
-        // Left empty, the description follows the system's text colour at the next start.
-        const bool followsSystem =
-            i == kColorDescriptionLine && color == view.systemWindowTextColor();
+        // Left empty, a colour that follows the palette does so again at the next start,
+        // whatever palette the desktop has then.
+        const bool followsSystem = FollowsPalette(i) && color == DefaultColor(i, view);
         colors.emplace_back(kColorKeys[i], followsSystem ? "" : colorText(color));
     }
     file.writeStrings(kColors, colors);

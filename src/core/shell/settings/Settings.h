@@ -62,8 +62,17 @@ constexpr Rgb MakeRgb(unsigned red, unsigned green, unsigned blue) {
 // The key of a colour in the "Colors" section.
 const char* ColorKey(int index);
 // The colour a missing or invalid value gives; the workspace and the description text
-// follow the system's window colours.
+// follow the system's window colours, and the blue of the ID, file, title and keyword lines
+// and of the print mark is made light enough to read on a dark window.
 Rgb DefaultColor(int index, const View& view);
+// Whether a key's default depends on the desktop's palette; such a key equal to its default
+// is written empty, so that it keeps following the palette.
+bool FollowsPalette(int index);
+// The contrast ratio of two colours (1 to 21), as the accessibility guidelines define it.
+double ContrastRatio(Rgb a, Rgb b);
+// color itself when it reads well on background (a ratio of 4.5 or more); otherwise color
+// moved toward white (on a dark background) or black until it does.
+Rgb ReadableOn(Rgb color, Rgb background);
 // Three tokens (split at blanks, tabs and commas), each all decimal digits and below 256:
 // red, green, blue. Tokens after the third are ignored.
 bool ParseColor(std::string_view text, Rgb& out);
@@ -87,13 +96,6 @@ public:
     void ReadWindowSettings(Host& host, View& view);
     void WriteWindowSettings(Host& host, const View& view);
 
-    // A first start, with no settings file, would otherwise point at a catalog directory
-    // that rarely exists here. Then the directory of the first catalog opened becomes the
-    // catalog directory: the record takes it, a later read of the file keeps it while the
-    // file names none, and it is written with the settings. Once a settings file was there
-    // at start-up, or a catalog directory was proposed, this does nothing.
-    void ProposeCatalogDir(Host& host, const std::string& dir);
-
     // The settings file itself, for the sections other parts of the program keep there
     // ("Search", "Download").
     ProfileFile profile() const;
@@ -112,15 +114,17 @@ private:
 
     FileSystem* fs_;
     bool refusalReported_ = false;
-    bool firstStart_ = false;  // no settings file when the program started
-    std::string proposedCatalogDir_;
-    bool proposalWritten_ = false;
     std::optional<ProfileFile> fixed_;
 };
 
-// The directories used when the settings file names none.
+// The directories used when the settings file names none. An empty directory means "beside
+// the catalog": each catalog's request file, section file and script are looked for and
+// written in the catalog's own directory. A default must be usable as it stands, so that the
+// Configuration dialog can be accepted as first shown: the catalog directory is empty unless
+// a person sets one (several folders of catalogs each keep their own requests), and the
+// section directory is the navigator's usual one only where that directory exists.
 std::string DefaultCatalogDir();
-std::string DefaultSectionDir();
+std::string DefaultSectionDir(FileSystem& fs);
 
 // The window placement a "Window" value gives: the first four of its numbers (split at
 // blanks, tabs and commas) as left, top, width and height; missing ones keep the default.

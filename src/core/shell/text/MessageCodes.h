@@ -35,6 +35,12 @@ constexpr int kMsgChangedOnDisk = 741;
 constexpr int kMsgNameTooLong = 743;
 // A chain of symbolic links that never ends; with its name.
 constexpr int kMsgLinkLoop = 745;
+// The backup name is taken by the backup of another file (x.cat and x.Cat share x.~at):
+// replacing it would destroy that file's only backup; with the backup's name.
+constexpr int kMsgOtherBackup = 747;
+// A file of one's own whose group one is not in: the replacement cannot be given that group;
+// with its name.
+constexpr int kMsgOtherGroup = 749;
 // A kept entry without a "Lib:" field of its own took its library from an entry deleted
 // before it, and the catalog's format has no line that gives it back; with the entry.
 constexpr int kMsgLibraryNotKept = 771;

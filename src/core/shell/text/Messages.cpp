@@ -42,7 +42,8 @@ Kind kindOf(int code) {
 int firstTextOf(int code) {
     if ((code >= 677 && code <= 732) || code == kMsgNotRegularFile || code == kMsgFileTooLarge ||
         code == kMsgOtherOwner || code == kMsgChangedOnDisk || code == kMsgNameTooLong ||
-        code == kMsgLinkLoop || code == kMsgLibraryNotKept)
+        code == kMsgLinkLoop || code == kMsgOtherBackup || code == kMsgOtherGroup ||
+        code == kMsgLibraryNotKept)
         return code;
     if (code >= 1 && code <= 88) return kTxtDosErrorBase + 2 * code;
     return kTxtUnknownError;
@@ -116,7 +117,8 @@ int MessageReporter::ReportMessage(int code, const std::string& argument) {
             break;
         case Kind::Question:
             secondId = code + 1;
-            buttons = MsgButtons::YesNo;
+            // Yes to a file changed on disk writes someone else's version away: Enter must not.
+            buttons = code == kMsgChangedOnDisk ? MsgButtons::YesNoDefaultNo : MsgButtons::YesNo;
             icon = MsgIcon::Question;
             break;
         case Kind::Plain:

@@ -5,8 +5,10 @@
 
 namespace shelvo {
 
-// Buttons of a message box; the values are the button sets the messages use.
-enum class MsgButtons { Ok, YesNo, YesNoCancel };
+// Buttons of a message box; the values are the button sets the messages use. The first
+// button is the default (Enter), except in YesNoDefaultNo: a question whose Yes loses what
+// someone else wrote is answered Yes only by a person who chose it.
+enum class MsgButtons { Ok, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgIcon { Exclamation, Question, Information };
 
 // Button ids a message box returns.
