@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "CatalogView.h"
@@ -88,20 +90,47 @@ int main(int argc, char** argv) {
     shelvo::EntryListPane* pane = window.entryList();
     QLineEdit* box = pane->filterBox();
     QTableView* table = pane->table();
-    // Keystrokes as a person types a file name: each one narrows the last. The first one
-    // parses every entry the first time.
-    const char* typed[] = {"P", "PK", "PKZ", "PKZ2", "PK"};
-    for (const char* text : typed) {
-        PaintProbe listPaint;
-        table->viewport()->installEventFilter(&listPaint);
+    // Keystrokes as a person types a file name: each one narrows the last, then a backspace,
+    // a text nothing holds, and capitals (matched with case). The first one is the first look
+    // at the entries after the open.
+    auto typeAll = [&](std::initializer_list<const char*> texts, const char* order) {
+        for (const char* text : texts) {
+            PaintProbe listPaint;
+            table->viewport()->installEventFilter(&listPaint);
+            start = Clock::now();
+            box->setText(QString::fromLatin1(text));
+            const double ms =
+                pumpUntil([&] { return !pane->list().filtering() && listPaint.seen; }, turn);
+            table->viewport()->removeEventFilter(&listPaint);
+            std::printf(
+                "filter \"%s\"%s: %d rows shown after %.1f ms; longest unanswered %.1f ms\n", text,
+                order, int(table->model()->rowCount()), ms, turn);
+        }
+    };
+    typeAll({"p", "pk", "pkz", "pkzi", "pkz", "xqzjvw", "PKZ", "ZIP"}, "");
+    // The scan alone, in one go on this thread: wall time and the processor time it got (on a
+    // loaded machine the two differ by what other processes took).
+    for (const char* text : {"xqzjvw", "pkzip"}) {
+        timespec cpu0{};
+        timespec cpu1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
         start = Clock::now();
-        box->setText(QString::fromLatin1(text));
-        const double ms =
-            pumpUntil([&] { return !pane->list().filtering() && listPaint.seen; }, turn);
-        table->viewport()->removeEventFilter(&listPaint);
-        std::printf("filter \"%s\": %d rows shown after %.1f ms; longest unanswered %.1f ms\n",
-                    text, int(table->model()->rowCount()), ms, turn);
+        pane->list().setFilter(text);
+        pane->list().filterStep(0);
+        const double wall = msSince(start);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+        const double cpu = (cpu1.tv_sec - cpu0.tv_sec) * 1e3 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e6;
+        std::printf("scan of every entry for \"%s\" in one go: %.1f ms, processor %.1f ms\n", text,
+                    wall, cpu);
     }
+    box->clear();
+    QCoreApplication::processEvents();
+    // A header sort by Size, and typing in that order.
+    start = Clock::now();
+    emit table->horizontalHeader()->sectionClicked(static_cast<int>(shelvo::EntryColumn::Size));
+    pumpUntil([&] { return !cat.Busy(); }, turn);
+    std::printf("header sort by Size: %.1f ms\n", msSince(start));
+    typeAll({"p", "pk", "pkz", "pk", "xqzjvw"}, " in Size order");
     box->clear();
     QCoreApplication::processEvents();
     for (double place : {1.0, 0.5}) {

@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -80,7 +83,24 @@ EntryListPane::EntryListPane(TCatWindow& window, std::function<void(int)> dispat
     filter_->setPlaceholderText(QStringLiteral("Filter (Ctrl+L)"));
     filter_->setClearButtonEnabled(true);
     filter_->installEventFilter(this);
-    layout->addWidget(filter_);
+    // Taken by a click or Ctrl+L only: a focus Qt hands on by itself (at start, after a
+    // progress window) would otherwise land here, where Del, Ctrl+C and Ctrl+End edit text.
+    filter_->setFocusPolicy(Qt::ClickFocus);
+    // Smart case unless this is on: what people type in lower case finds either case.
+    case_ = new QToolButton(this);
+    case_->setObjectName(QStringLiteral("entryFilterCase"));
+    case_->setText(QStringLiteral("Aa"));
+    case_->setCheckable(true);
+    case_->setFocusPolicy(Qt::NoFocus);
+    case_->setToolTip(
+        QStringLiteral("Match Case: on, the filter matches case; off, it ignores case unless "
+                       "the text holds a capital letter"));
+    auto* box = new QHBoxLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
+    box->addWidget(filter_, 1);
+    box->addWidget(case_);
+    layout->addLayout(box);
 
     model_ = new EntryListModel(*list_, deleteColor, downloadColor, this);
     table_ = new QTableView(this);
@@ -92,6 +112,8 @@ EntryListPane::EntryListPane(TCatWindow& window, std::function<void(int)> dispat
     table_->setWordWrap(false);
     table_->setShowGrid(false);
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab leaves the list; walking its cells would only change the current entry.
+    table_->setTabKeyNavigation(false);
     // Rows of one height: the view then finds any row by arithmetic, however many there are.
     QHeaderView* rows = table_->verticalHeader();
     rows->hide();
@@ -109,15 +131,28 @@ EntryListPane::EntryListPane(TCatWindow& window, std::function<void(int)> dispat
     for (int i = 0; i < kEntryColumnCount; ++i) {
         header->resizeSection(i, firstWidths[i] * character + 8);
     }
+    // The marks stand first, where the pane's width never hides them; the columns keep their
+    // numbers (the widths kept in the settings follow them).
+    header->moveSection(static_cast<int>(EntryColumn::Marks), 0);
     table_->installEventFilter(this);
     table_->viewport()->installEventFilter(this);
     layout->addWidget(table_, 1);
+    // The count under the rows as well: the status bar's last box is cut off in a narrow
+    // window, the pane's own line is not.
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("entryCount"));
+    count_->hide();
+    layout->addWidget(count_);
 
     filterTimer_.setSingleShot(true);
     filterTimer_.setInterval(0);
     connect(&filterTimer_, &QTimer::timeout, this, &EntryListPane::runFilterSlice);
     connect(filter_, &QLineEdit::textChanged, this, &EntryListPane::filterEdited);
     connect(filter_, &QLineEdit::returnPressed, this, &EntryListPane::filterReturn);
+    connect(case_, &QToolButton::toggled, this, [this](bool on) {
+        list_->setMatchCase(on);
+        if (list_->filtering()) filterTimer_.start();
+    });
     connect(model_, &EntryListModel::rowsWereReset, this, &EntryListPane::rowsWereReset);
     connect(model_, &EntryListModel::currentRowMoved, this, &EntryListPane::selectRow);
     connect(model_, &EntryListModel::busyToggled, this, &EntryListPane::setBusy);
@@ -153,6 +188,7 @@ bool EntryListPane::tableHasFocus() const { return table_->hasFocus(); }
 // ---- Filter ---------------------------------------------------------------------------------
 
 void EntryListPane::filterEdited(const QString& text) {
+    returnPending_ = false;
     list_->setFilter(toProgramText(text));
     if (list_->filtering()) {
         filterTimer_.start();
@@ -178,8 +214,19 @@ void EntryListPane::finishFilter() {
     if (!busy_) list_->filterStep(0);
 }
 
+// A run still going on is not waited for (the window would stop answering): its first row
+// becomes current when it ends, unless the text changes before.
 void EntryListPane::filterReturn() {
-    finishFilter();
+    if (list_->filtering()) {
+        returnPending_ = true;
+        if (!filterTimer_.isActive()) filterTimer_.start();
+        return;
+    }
+    showFirstRow();
+}
+
+void EntryListPane::showFirstRow() {
+    returnPending_ = false;
     const std::int32_t first = list_->entryAt(0);
     if (first < 0) {
         QApplication::beep();
@@ -193,8 +240,18 @@ void EntryListPane::filterReturn() {
 
 void EntryListPane::rowsWereReset() {
     updateSortIndicator();
-    emit shownTextChanged(shownText());
-    if (list_->filtering() && !filterTimer_.isActive()) filterTimer_.start();
+    const QString shown = shownText();
+    count_->setText(shown);
+    count_->setVisible(!shown.isEmpty());
+    emit shownTextChanged(shown);
+    if (list_->filtering()) {
+        if (!filterTimer_.isActive()) filterTimer_.start();
+    } else if (returnPending_) {
+        // Not from within the list's own call: the rows are complete once it returns.
+        QTimer::singleShot(0, this, [this] {
+            if (returnPending_ && !list_->filtering()) showFirstRow();
+        });
+    }
 }
 
 void EntryListPane::selectRow(int row) {
@@ -203,15 +260,16 @@ void EntryListPane::selectRow(int row) {
     if (row < 0) {
         selection->clearSelection();
         selection->clearCurrentIndex();
+    } else if (selection->currentIndex().row() == row) {
+        // The table made this row current itself (a click, Ctrl+click, Shift+click, a key):
+        // the selection is what the person made it, several rows included.
+        table_->scrollTo(selection->currentIndex());
     } else {
+        // The current entry moved elsewhere (the entry view's keys, a search, a sort): its row
+        // becomes the only selected one.
         const QModelIndex index = model_->index(row, 0);
-        // The current row stays the only selected one unless the person extends it himself.
-        if (!selection->isSelected(index) || selection->selectedRows().size() != 1) {
-            selection->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        } else {
-            selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        }
+        selection->setCurrentIndex(index,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         table_->scrollTo(index);
     }
     syncing_ = false;
@@ -297,6 +355,10 @@ void EntryListPane::setBusy(bool busy) {
 
 bool EntryListPane::eventFilter(QObject* watched, QEvent* event) {
     if (busy_ && isInput(event->type())) return true;
+    if (watched == table_ && event->type() == QEvent::KeyPress &&
+        extendToEnd(static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     if (watched == table_ && event->type() == QEvent::ShortcutOverride) {
         // The table moves among its rows itself; the window's keys for the entry view would
         // take these keys away from it.
@@ -305,6 +367,13 @@ bool EntryListPane::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    // Ins is the window's Download key; typed in the filter box it is the box's (and does
+    // nothing there), never a mark on an entry the person is not looking at.
+    if (watched == filter_ && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
+        event->accept();
+        return true;
+    }
     if (watched == filter_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         clearFilter();
@@ -312,6 +381,34 @@ bool EntryListPane::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Home and End go to the first and last row (the table would go to the first and last column,
+// of no use where whole rows are selected), with Ctrl as without; with Shift they select from
+// the current row to there (the table itself selects nothing with Ctrl held).
+bool EntryListPane::extendToEnd(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods =
+        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods & Qt::AltModifier) return false;
+    if (key->key() != Qt::Key_Home && key->key() != Qt::Key_End) return false;
+    const int rows = model_->rowCount();
+    if (rows == 0) return true;
+    QItemSelectionModel* selection = table_->selectionModel();
+    const int from = selection->currentIndex().isValid() ? selection->currentIndex().row() : 0;
+    const int to = key->key() == Qt::Key_End ? rows - 1 : 0;
+    const int column = std::max(0, selection->currentIndex().column());
+    const QModelIndex target = model_->index(to, column);
+    if (mods & Qt::ShiftModifier) {
+        selection->select(QItemSelection(model_->index(std::min(from, to), 0),
+                                         model_->index(std::max(from, to), 0)),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    } else {
+        selection->setCurrentIndex(target,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    table_->scrollTo(target);
+    return true;
 }
 
 // ---- Widths ---------------------------------------------------------------------------------

@@ -10,6 +10,9 @@
 
 class QLineEdit;
 class QTableView;
+class QToolButton;
+class QKeyEvent;
+class QLabel;
 class QModelIndex;
 
 namespace shelvo {
@@ -30,6 +33,10 @@ public:
     ~EntryListPane() override;
 
     QLineEdit* filterBox() const { return filter_; }
+    // The list's Match Case toggle beside the filter box (off: smart case).
+    QToolButton* caseButton() const { return case_; }
+    // "n of m shown" under the rows while a filter is set.
+    QLabel* countLabel() const { return count_; }
     QTableView* table() const { return table_; }
     EntryList& list() { return *list_; }
     EntryListModel* model() const { return model_; }
@@ -62,6 +69,7 @@ private:
     void filterEdited(const QString& text);
     void runFilterSlice();
     void filterReturn();
+    void showFirstRow();
     void rowsWereReset();
     void selectRow(int row);
     void tableCurrentChanged(const QModelIndex& current);
@@ -70,16 +78,21 @@ private:
     void showContextMenu(const QPoint& at);
     void setBusy(bool busy);
     std::vector<std::int32_t> selectedRows() const;
+    bool extendToEnd(const QKeyEvent* key);
 
     TCatWindow& window_;
     std::function<void(int)> dispatch_;
     std::unique_ptr<EntryList> list_;
     EntryListModel* model_ = nullptr;
     QLineEdit* filter_ = nullptr;
+    QToolButton* case_ = nullptr;
+    QLabel* count_ = nullptr;
     QTableView* table_ = nullptr;
     QTimer filterTimer_;
     bool syncing_ = false;
     bool busy_ = false;
+    // Return was pressed while a run went on: its first row becomes current when it ends.
+    bool returnPending_ = false;
 };
 
 }  // namespace shelvo

@@ -105,6 +105,9 @@ MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
     auto* welcomeLayout = new QVBoxLayout(catalogView_->viewport());
     welcomeLayout->setContentsMargins(0, 0, 0, 0);
     welcomeLayout->addWidget(welcome_);
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+        if (entryListShown()) listSizes_ = splitter_->sizes();
+    });
     connect(listPane_, &EntryListPane::shownTextChanged, this, [this](const QString& text) {
         setStatusText(kStatusListBox, kStatusCurrentItem, toProgramText(text));
     });
@@ -136,6 +139,9 @@ MainWindow::MainWindow(FileSystem& fs, QWidget* parent)
     listPane_->setMarkColors(CatalogView::toQColor(colors[kColorMarkDelete]),
                              CatalogView::toQColor(colors[kColorMarkDownload]));
     applyEntryListLayout();
+    // The keys the window binds (Del, Ctrl+C, Ctrl+End) work from the start, the list shown
+    // or not: the filter box takes the focus only when asked (Ctrl+L, a click).
+    setFocus(Qt::OtherFocusReason);
 }
 
 MainWindow::~MainWindow() {
@@ -305,14 +311,19 @@ void MainWindow::setEntryListShown(bool shown) {
     if (listAction_) listAction_->setChecked(shown);
     if (shown == entryListShown()) return;
     if (!shown) {
-        // Hidden, the list has no say: no filter narrows the moves, nothing is counted.
+        // Hidden, the list has no say: no filter or order of its own steers the moves, nothing
+        // is counted.
         const bool hadFocus = listPane_->isAncestorOf(QApplication::focusWidget());
+        if (splitter_->sizes().value(0) > 0) listSizes_ = splitter_->sizes();
         listPane_->clearFilter();
+        listPane_->list().showCatalogOrder();
         listPane_->hide();
         if (hadFocus) focusMainWindow();
     } else {
         listPane_->show();
-        if (splitter_->sizes().value(0) <= 0) {
+        if (listSizes_.size() == 2 && listSizes_[0] > 0) {
+            splitter_->setSizes(listSizes_);
+        } else if (splitter_->sizes().value(0) <= 0) {
             const int width = splitter_->width();
             splitter_->setSizes({width * 2 / 5, width - width * 2 / 5});
         }
@@ -329,7 +340,8 @@ void MainWindow::applyEntryListLayout() {
     const EntryListLayout layout = ReadEntryListLayout(core_->settings().profile());
     listPane_->setColumnWidths(layout.widths);
     if (layout.splitter.size() == 2) {
-        splitter_->setSizes({layout.splitter[0], layout.splitter[1]});
+        listSizes_ = {layout.splitter[0], layout.splitter[1]};
+        splitter_->setSizes(listSizes_);
     }
     if (listAction_) listAction_->setChecked(layout.shown);
     listPane_->setVisible(layout.shown);
@@ -341,6 +353,8 @@ void MainWindow::saveEntryListLayout() {
     const QList<int> sizes = splitter_->sizes();
     if (layout.shown && sizes.size() == 2 && sizes[0] > 0)
         layout.splitter = {sizes[0], sizes[1]};
+    else if (listSizes_.size() == 2 && listSizes_[0] > 0)
+        layout.splitter = {listSizes_[0], listSizes_[1]};
     else
         layout.splitter = ReadEntryListLayout(core_->settings().profile()).splitter;
     layout.widths = listPane_->columnWidths();

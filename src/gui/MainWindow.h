@@ -118,6 +118,8 @@ private:
     CatalogView* catalogView_ = nullptr;
     WelcomePanel* welcome_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    // The divider's place as last set or read: a splitter whose list is hidden forgets it.
+    QList<int> listSizes_;
     EntryListPane* listPane_ = nullptr;
     QAction* listAction_ = nullptr;
     QMenu* fileMenu_ = nullptr;

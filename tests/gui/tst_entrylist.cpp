@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -175,7 +177,137 @@ private slots:
         QCOMPARE(model()->index(0, 0).data().toString(), QString("F1.ZIP"));
     }
 
+    // Ctrl+click adds rows to the selection and Ctrl+Shift+End extends it to the last row: the
+    // current entry following the table leaves the selection as the person made it.
+    void ctrlClickAndCtrlShiftEndSelectSeveralRows() {
+        showList();
+        open(6);
+        clickRow(1);
+        ctrlClickRow(3);
+        ctrlClickRow(4);
+        QCOMPARE(current(), 4);
+        QCOMPARE(selectedRows(), (QList<int>{1, 3, 4}));
+        QTest::keyClick(pane()->table(), Qt::Key_Delete);
+        for (int row = 0; row < 6; ++row) {
+            QCOMPARE(catalogEntry(row)->DeleteMark, row == 1 || row == 3 || row == 4 ? 1 : 0);
+        }
+        clickRow(2);
+        QTest::keyClick(pane()->table(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(current(), 5);
+        QCOMPARE(selectedRows(), (QList<int>{2, 3, 4, 5}));
+        // Shift alone too; without it, Home and End go to the first and last row.
+        QTest::keyClick(pane()->table(), Qt::Key_Home);
+        QCOMPARE(current(), 0);
+        QCOMPARE(selectedRows(), (QList<int>{0}));
+        QTest::keyClick(pane()->table(), Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(selectedRows(), (QList<int>{0, 1, 2, 3, 4, 5}));
+        // A move from the entry view selects its row alone again.
+        window->dispatch(kCmdFirstEntry);
+        QCOMPARE(selectedRows(), (QList<int>{0}));
+    }
+
+    void tabLeavesTheTableAndInsInTheFilterBoxMarksNothing() {
+        showList();
+        open(4);
+        clickRow(2);
+        pane()->table()->setFocus();
+        QVERIFY(pane()->table()->hasFocus());
+        QTest::keyClick(pane()->table(), Qt::Key_Tab);
+        QVERIFY(!pane()->table()->hasFocus());
+        QCOMPARE(current(), 2);
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(pane()->filterBox()->hasFocus());
+        QTest::keyClick(pane()->filterBox(), Qt::Key_Insert);
+        QCOMPARE(window->core().catWindow().state().DownloadCount, 0);
+    }
+
+    // Shown at start, the list leaves the focus where the window's keys work.
+    void theWindowsKeysWorkAtStartWithTheListShown() {
+        showList();
+        QVERIFY(window->close());
+        makeWindow();
+        QVERIFY(pane()->isVisible());
+        open(5);
+        QVERIFY(!pane()->filterBox()->hasFocus());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        const int start = current();
+        QTest::keyClick(focus, Qt::Key_Delete);
+        QCOMPARE(catalogEntry(start)->DeleteMark, 1);
+        QTest::keyClick(focus, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(current(), 4);
+    }
+
+    void theDividerIsKeptWhenTheProgramStartsWithTheListHidden() {
+        showList();
+        window->splitter()->setSizes({100, 400});
+        const QList<int> sizes = window->splitter()->sizes();
+        window->setEntryListShown(false);
+        QVERIFY(window->close());
+        makeWindow();
+        QVERIFY(!pane()->isVisible());
+        window->setEntryListShown(true);
+        QCOMPARE(window->splitter()->sizes(), sizes);
+    }
+
+    // The filter ignores case unless the text holds a capital, or the toggle beside the box
+    // says Match Case.
+    void smartCaseWithAToggleBesideTheBox() {
+        showList();
+        open(12);
+        QToolButton* toggle = pane()->caseButton();
+        QVERIFY(toggle->isVisible());
+        QVERIFY(!toggle->isChecked());
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClicks(pane()->filterBox(), "f11.");
+        QTRY_COMPARE(model()->rowCount(), 1);
+        toggle->click();
+        QTRY_COMPARE(model()->rowCount(), 0);
+        QCOMPARE(window->StatusBar->itemText(3, 1), QString("0 of 12 shown"));
+        // The pane shows the count too, whole, whatever the status bar has room for.
+        QVERIFY(pane()->countLabel()->isVisible());
+        QCOMPARE(pane()->countLabel()->text(), QString("0 of 12 shown"));
+        toggle->click();
+        QTRY_COMPARE(model()->rowCount(), 1);
+    }
+
+    // Return during a run does not wait for it on the window's thread: the run goes on in
+    // its slices, and its first row becomes current when it ends.
+    void returnDuringARunTakesTheFirstRowWhenItEnds() {
+        showList();
+        open(12);
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+        pane()->filterBox()->setText(QStringLiteral("F12"));
+        QVERIFY(pane()->list().filtering());
+        QTest::keyClick(pane()->filterBox(), Qt::Key_Return);
+        QVERIFY(pane()->list().filtering());
+        QTRY_COMPARE(current(), 11);
+        QVERIFY(pane()->table()->hasFocus());
+    }
+
+    void theMarksColumnIsInSightAtTheDefaultWidth() {
+        showList();
+        open(3);
+        QHeaderView* header = pane()->table()->horizontalHeader();
+        const int marks = static_cast<int>(EntryColumn::Marks);
+        QVERIFY(header->sectionViewportPosition(marks) >= 0);
+        QVERIFY(header->sectionViewportPosition(marks) + header->sectionSize(marks) <=
+                pane()->table()->viewport()->width());
+    }
+
 private:
+    QList<int> selectedRows() const {
+        QList<int> rows;
+        for (const QModelIndex& index : pane()->table()->selectionModel()->selectedRows()) {
+            rows << index.row();
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    void ctrlClickRow(int row) {
+        QTest::mouseClick(pane()->table()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          rowPoint(row));
+    }
     QString iniPath() const { return dir->path() + "/shelvo.ini"; }
     void makeWindow() {
         window.reset();

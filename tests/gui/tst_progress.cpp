@@ -19,6 +19,8 @@
 #include "browser/TCatWindow.h"
 #include "catfile/CatalogReader.h"
 #include "catfile/CatalogWriter.h"
+#include "shell/text/MessageCodes.h"
+#include "shell/text/Messages.h"
 
 using namespace shelvo;
 
@@ -149,9 +151,11 @@ private slots:
     void everyMiddleLineFitsItsLabel_data() {
         QTest::addColumn<QString>("text");
         int row = 0;
-        for (const char* text : {kCatalogReading, kCatalogWriting, kDuplicatesSearching,
-                                 kSupersededSearching, kSectionsNone})
-            QTest::addRow("%d %s", row++, text) << QString(text);
+        for (const std::string& text :
+             {std::string(kCatalogReading), std::string(kCatalogWriting),
+              LoadText(kTxtDuplicatesSearching), LoadText(kTxtSupersededSearching),
+              std::string(kSectionsNone)})
+            QTest::addRow("%d %s", row++, text.c_str()) << QString::fromStdString(text);
     }
     void everyMiddleLineFitsItsLabel() {
         QFETCH(QString, text);

@@ -21,6 +21,8 @@ public:
     // A read, sort or search starts or ends pumping events. In between, the entries may be
     // half read or half sorted: a listener shows nothing new and accepts nothing.
     virtual void busyChanged(bool busy) = 0;
+    // The Find dialog's settings changed (what a search matches, and where).
+    virtual void searchSettingsChanged() {}
 };
 
 // An order of entries that the moves to the first, last, next and previous entry walk instead
@@ -34,6 +36,9 @@ public:
     virtual std::int32_t walkLast() const = 0;
     virtual std::int32_t walkNext(std::int32_t index) const = 0;
     virtual std::int32_t walkPrevious(std::int32_t index) const = 0;
+    // Whether the walk holds the entry at index: a search while the walk is active passes over
+    // the entries it does not hold.
+    virtual bool walkShows(std::int32_t index) const = 0;
 };
 
 }  // namespace shelvo

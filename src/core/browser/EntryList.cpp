@@ -74,6 +74,21 @@ std::string fileNameAsWritten(const char* line) {
     return std::string(line, length);
 }
 
+// The date the Date order sorts by (the one in parentheses where the file line has two), as
+// the entry writes dates: 26-Apr-96. A date that is not in that form is shown as written.
+std::string dateAsWritten(const char* sortDate) {
+    static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string_view date(sortDate);
+    if (date.size() != 6 || date.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::string(date);
+    }
+    const int month = (date[2] - '0') * 10 + (date[3] - '0');
+    if (month < 1 || month > 12) return std::string(date);
+    return std::string(date.substr(4, 2)) + "-" + kMonths[month - 1] + "-" +
+           std::string(date.substr(0, 2));
+}
+
 TCatObject* parsed(TCatObject* entry) {
     if (entry && !entry->Parsed) entry->Parse();
     return entry;
@@ -139,7 +154,7 @@ std::string EntryList::cellText(std::int32_t row, EntryColumn column) const {
         case EntryColumn::File:
             return fileNameAsWritten(entry->Lines[2]);
         case EntryColumn::Date:
-            return entry->FileDate;
+            return dateAsWritten(entry->ParenDate);
         case EntryColumn::Size:
             return entry->SizeText;
         case EntryColumn::Library:
@@ -252,110 +267,268 @@ void EntryList::reorderRows() {
     rebuildRows();
 }
 
-void EntryList::buildValueOrder() {
-    const Catalog& catalog = window_.catalog();
-    const std::int32_t count = entryCount();
-    order_.resize(count);
-    for (std::int32_t i = 0; i < count; ++i) {
-        order_[i] = i;
-        parsed(catalog.entries.at(i));
+namespace {
+
+// A title's first eight folded bytes, the first in the highest place: most titles differ
+// there, so the sort compares numbers and reads the texts only on a tie.
+std::uint64_t titlePrefix(std::string_view title) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        key = key << 8 | (i < title.size() ? folded(title[i]) : 0);
     }
-    auto less = [&](std::int32_t a, std::int32_t b) {
-        const TCatObject& x = *catalog.entries.at(a);
-        const TCatObject& y = *catalog.entries.at(b);
-        if (valueColumn_ == static_cast<int>(EntryColumn::Size)) return sizeValue(x) < sizeValue(y);
-        return compareTitles(titleOf(x.Lines[4]), titleOf(y.Lines[4])) < 0;
-    };
-    // Stable, so entries of equal value keep the catalog's order among them.
-    if (descending_) {
-        std::stable_sort(order_.begin(), order_.end(),
-                         [&](std::int32_t a, std::int32_t b) { return less(b, a); });
-    } else {
-        std::stable_sort(order_.begin(), order_.end(), less);
-    }
+    return key;
 }
 
-void EntryList::sortByValue(EntryColumn column) {
-    if (column != EntryColumn::Size && column != EntryColumn::Title) return;
-    if (window_.Busy()) return;
+constexpr std::int32_t kSortPumpEvery = 4096;
+
+}  // namespace
+
+// Parses every entry (the keys are in the parsed fields), takes each key once, and sorts the
+// indices by them; entries of equal value keep the catalog's order among them, either way.
+bool EntryList::buildValueOrder(EntryColumn column, bool descending,
+                                std::vector<std::int32_t>& order,
+                                const std::function<bool()>& goOn) const {
+    const Catalog& catalog = window_.catalog();
+    const std::int32_t count = entryCount();
+    order.resize(count);
+    if (column == EntryColumn::Size) {
+        struct Key {
+            long long size;
+            std::int32_t index;
+        };
+        std::vector<Key> keys(count);
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (i % kSortPumpEvery == 0 && !goOn()) return false;
+            keys[i] = {sizeValue(*parsed(catalog.entries.at(i))), i};
+        }
+        std::sort(keys.begin(), keys.end(), [descending](const Key& a, const Key& b) {
+            if (a.size != b.size) return descending ? a.size > b.size : a.size < b.size;
+            return a.index < b.index;
+        });
+        for (std::int32_t i = 0; i < count; ++i) order[i] = keys[i].index;
+    } else {
+        struct Key {
+            std::uint64_t prefix;
+            std::int32_t index;
+            std::string_view title;
+        };
+        std::vector<Key> keys(count);
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (i % kSortPumpEvery == 0 && !goOn()) return false;
+            const std::string_view title = titleOf(parsed(catalog.entries.at(i))->Lines[4]);
+            keys[i] = {titlePrefix(title), i, title};
+        }
+        std::sort(keys.begin(), keys.end(), [descending](const Key& a, const Key& b) {
+            int c = a.prefix == b.prefix ? compareTitles(a.title, b.title)
+                                         : (a.prefix < b.prefix ? -1 : 1);
+            if (descending) c = -c;
+            return c != 0 ? c < 0 : a.index < b.index;
+        });
+        for (std::int32_t i = 0; i < count; ++i) order[i] = keys[i].index;
+    }
+    return goOn();
+}
+
+bool EntryList::sortByValue(EntryColumn column) {
+    if (column != EntryColumn::Size && column != EntryColumn::Title) return false;
+    if (window_.Busy()) return false;
     const int wanted = static_cast<int>(column);
-    descending_ = valueColumn_ == wanted ? !descending_ : false;
+    const bool descending = valueColumn_ == wanted ? !descending_ : false;
+    std::vector<std::int32_t> order;
+    const bool done =
+        window_.RunListSort(column == EntryColumn::Size ? "by Size" : "by Title",
+                            [&](const std::function<bool()>& goOn) {
+                                return buildValueOrder(column, descending, order, goOn);
+                            });
+    if (!done) return false;
+    descending_ = descending;
     valueColumn_ = wanted;
-    buildValueOrder();
+    order_ = std::move(order);
     reorderRows();
+    return true;
 }
 
 // ---- Filter -------------------------------------------------------------------------------
 
 namespace {
-// The choices of the Find dialog that decide what a filter text matches.
+
+// The choices of the Find dialog and the list that decide what a filter text matches.
 bool sameMatching(const SearchSettings& a, const SearchSettings& b) {
     return a.ID == b.ID && a.File == b.File && a.Title == b.Title && a.Keys == b.Keys &&
            a.Description == b.Description && a.Case == b.Case;
 }
+
+void setBit(std::vector<std::uint64_t>& bits, std::int32_t index) {
+    bits[static_cast<std::size_t>(index) >> 6] |= std::uint64_t{1} << (index & 63);
+}
+
+bool hasBit(const std::vector<std::uint64_t>& bits, std::int32_t index) {
+    const auto word = static_cast<std::size_t>(index) >> 6;
+    return index >= 0 && word < bits.size() && (bits[word] >> (index & 63) & 1) != 0;
+}
+
 }  // namespace
+
+// The reader makes the entries one after the other in the catalog's memory, numbering them in
+// that order: their reading numbers are their places in memory, whatever order the catalog now
+// shows. Entries that break that rule (made elsewhere) are put in memory order by address.
+const std::vector<std::int32_t>& EntryList::memoryOrder() {
+    if (!memoryOrderStale_) return memoryOrder_;
+    const Catalog& catalog = window_.catalog();
+    const std::int32_t count = entryCount();
+    memoryOrder_.assign(count, -1);
+    bool numbered = true;
+    for (std::int32_t i = 0; i < count && numbered; ++i) {
+        const TCatObject* entry = catalog.entries.at(i);
+        numbered =
+            entry && entry->SeqNo >= 0 && entry->SeqNo < count && memoryOrder_[entry->SeqNo] < 0;
+        if (numbered) memoryOrder_[entry->SeqNo] = i;
+    }
+    if (!numbered) {
+        std::vector<std::pair<std::uintptr_t, std::int32_t>> places;
+        places.reserve(count);
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (const TCatObject* entry = catalog.entries.at(i)) {
+                places.emplace_back(reinterpret_cast<std::uintptr_t>(entry), i);
+            }
+        }
+        std::sort(places.begin(), places.end());
+        memoryOrder_.clear();
+        for (const auto& place : places) memoryOrder_.push_back(place.second);
+    }
+    memoryOrder_.shrink_to_fit();
+    memoryOrderStale_ = false;
+    return memoryOrder_;
+}
+
+SearchSettings EntryList::runSettingsFor(const std::string& text) const {
+    SearchSettings settings = window_.SearchSettings;
+    settings.SearchString = text;
+    settings.Case = matchCase_ || HoldsCapital(text) ? 1 : 0;
+    return settings;
+}
+
+bool EntryList::matchesCase() const {
+    if (running_) return runSettings_.Case != 0;
+    if (filtered_) return appliedSettings_.Case != 0;
+    return runSettingsFor(filter_).Case != 0;
+}
+
+void EntryList::setMatchCase(bool on) {
+    if (matchCase_ == on) return;
+    matchCase_ = on;
+    const std::string text = running_ ? runText_ : filter_;
+    if (!text.empty()) setFilter(text);
+}
 
 void EntryList::setFilter(const std::string& text) {
     running_ = false;
-    runRows_.clear();
+    runHits_.clear();
     candidates_.clear();
+    scan_.reset();
     if (text.empty()) {
         const bool was = filtered_;
         filter_.clear();
         filtered_ = false;
+        hits_.clear();
         if (was || !order_.empty()) rebuildRows();
         return;
     }
     running_ = true;
     runText_ = text;
     runPosition_ = 0;
-    runSettings_ = window_.SearchSettings;
-    runSettings_.SearchString = text;
+    runSettings_ = runSettingsFor(text);
+    const std::vector<std::int32_t>& memory = memoryOrder();
     // Typing on narrows: an entry holding the longer text in a line holds the shown text
-    // there too, so only the shown rows need a look (in their order).
+    // there too, so only the shown entries need a look (in memory order).
     narrowing_ = filtered_ && text.find(filter_) != std::string::npos &&
                  sameMatching(runSettings_, appliedSettings_);
-    if (narrowing_) candidates_ = rows_;
+    scan_ = std::make_unique<EntryScan>(text, runSettings_.Case != 0, runSettings_);
+    // A text looked for a moment ago (a backspace, a text typed again) needs no look at all:
+    // the run ends at its first step with the hits it had.
+    for (const Result& result : recent_) {
+        if (result.text == text && sameMatching(result.settings, runSettings_)) {
+            runHits_ = result.hits;
+            runPosition_ = static_cast<std::int32_t>(memory.size());
+            narrowing_ = false;
+            return;
+        }
+    }
+    if (narrowing_) {
+        for (std::int32_t index : memory) {
+            if (hasBit(hits_, index)) candidates_.push_back(index);
+        }
+    }
+    runHits_.assign((static_cast<std::size_t>(entryCount()) + 63) / 64, 0);
 }
 
 // A reset or a new order makes the rows of the filter stale. Until a new run ends, every entry
-// is shown and the moves walk the catalog.
+// is shown and the moves walk the catalog. The run is set up before the rows are told of, so
+// whoever hears of them sees a run to carry on.
 void EntryList::restartFilter(bool now) {
     const std::string text = running_ ? runText_ : filter_;
     running_ = false;
     filtered_ = false;
     filter_.clear();
+    hits_.clear();
     rows_.clear();
+    if (!text.empty()) setFilter(text);
     rebuildRows();
-    if (text.empty()) return;
-    setFilter(text);
     if (now) filterStep(0);
 }
 
 bool EntryList::filterStep(std::int32_t budget) {
     if (!running_) return true;
     const Catalog& catalog = window_.catalog();
-    const std::int32_t count = narrowing_       ? static_cast<std::int32_t>(candidates_.size())
-                               : order_.empty() ? entryCount()
-                                                : static_cast<std::int32_t>(order_.size());
-    const OccurrenceFinder finder(runText_, runSettings_.Case != 0);
+    const std::vector<std::int32_t>& memory = memoryOrder_;
+    const std::int32_t count =
+        static_cast<std::int32_t>(narrowing_ ? candidates_.size() : memory.size());
     const std::int32_t end =
         budget <= 0 || count - runPosition_ < budget ? count : runPosition_ + budget;
-    for (; runPosition_ < end; ++runPosition_) {
-        const std::int32_t index = narrowing_ ? candidates_[runPosition_] : baseEntry(runPosition_);
-        TCatObject* entry = parsed(catalog.entries.at(index));
-        if (entry && EntryMatches(*entry, runSettings_, finder)) runRows_.push_back(index);
+    if (scan_->usable()) {
+        for (; runPosition_ < end; ++runPosition_) {
+            const std::int32_t index =
+                narrowing_ ? candidates_[runPosition_] : memory[runPosition_];
+            const TCatObject* entry = catalog.entries.at(index);
+            if (entry && scan_->matches(*entry)) setBit(runHits_, index);
+        }
+    } else {
+        const OccurrenceFinder finder(runText_, runSettings_.Case != 0);
+        for (; runPosition_ < end; ++runPosition_) {
+            const std::int32_t index =
+                narrowing_ ? candidates_[runPosition_] : memory[runPosition_];
+            TCatObject* entry = parsed(catalog.entries.at(index));
+            if (entry && EntryMatches(*entry, runSettings_, finder)) setBit(runHits_, index);
+        }
     }
     if (runPosition_ < count) return false;
     running_ = false;
     filter_ = runText_;
     appliedSettings_ = runSettings_;
     filtered_ = true;
-    rows_ = std::move(runRows_);
-    runRows_ = {};
+    hits_ = std::move(runHits_);
+    runHits_ = {};
     candidates_ = {};
+    scan_.reset();
+    remember();
+    // The hits take the rows' order: the value order, or the catalog's.
+    rows_.clear();
+    const std::int32_t positions =
+        order_.empty() ? entryCount() : static_cast<std::int32_t>(order_.size());
+    for (std::int32_t position = 0; position < positions; ++position) {
+        const std::int32_t index = baseEntry(position);
+        if (hasBit(hits_, index)) rows_.push_back(index);
+    }
     rebuildRows();
     return true;
+}
+
+void EntryList::remember() {
+    std::erase_if(recent_, [this](const Result& r) {
+        return r.text == filter_ && sameMatching(r.settings, appliedSettings_);
+    });
+    if (recent_.size() >= kRecentResults) recent_.erase(recent_.begin());
+    recent_.push_back({filter_, appliedSettings_, hits_});
 }
 
 std::string EntryList::shownText() const {
@@ -367,6 +540,8 @@ std::string EntryList::shownText() const {
 
 void EntryList::entriesReset() {
     clearValueOrder();
+    memoryOrderStale_ = true;
+    recent_.clear();
     // A new catalog may be big and unparsed: its filter runs in steps like a keystroke's.
     restartFilter(false);
 }
@@ -376,6 +551,8 @@ void EntryList::entriesReset() {
 // the first of them current.
 void EntryList::entriesReordered() {
     clearValueOrder();
+    memoryOrderStale_ = true;
+    recent_.clear();
     restartFilter(true);
 }
 
@@ -398,9 +575,21 @@ void EntryList::busyChanged(bool busy) {
     if (observer_) observer_->busyChanged(busy);
 }
 
+// Other lines chosen, or another case rule for the Find dialog's search: the shown rows may
+// be wrong now, so the filter runs again (its own case rule is the list's).
+void EntryList::searchSettingsChanged() {
+    const std::string text = running_ ? runText_ : filter_;
+    if (text.empty() || (!running_ && sameMatching(runSettingsFor(text), appliedSettings_))) return;
+    setFilter(text);
+}
+
 // ---- Walk ---------------------------------------------------------------------------------
 
-bool EntryList::walkActive() const { return filtered_; }
+// A value order is walked as the list shows it, as a filter is: the entry view's moves and the
+// list's selection then go the same way.
+bool EntryList::walkActive() const { return filtered_ || !order_.empty(); }
+
+bool EntryList::walkShows(std::int32_t index) const { return rowOf(index) >= 0; }
 
 std::int32_t EntryList::walkFirst() const { return entryAt(0); }
 

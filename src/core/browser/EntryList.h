@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "browser/CatWindowListener.h"
 #include "browser/TCatWindow.h"
+#include "search/EntryScan.h"
 
 namespace shelvo {
 
@@ -33,9 +36,12 @@ public:
 // text. Nothing of an entry is copied: a row is the entry's index and its cells are read from
 // the entry when asked for. Without a filter or a value order the rows cost no memory at all.
 //
-// The filter matches as the Find dialog's search does (its case rule, its choice of lines,
-// accented letters folded alike) and runs in steps of a given size, so a window can keep
-// answering between them; setting another filter abandons the run under way.
+// The filter matches in the lines the Find dialog searches, with its folding of accented
+// letters, but by smart case: it ignores case unless the text holds a capital letter (or
+// Match Case is set for the list). It runs in steps of a given size, so a window can keep
+// answering between them; setting another filter abandons the run under way. A run reads each
+// entry's text block as it lies in memory, in the order of the memory (not the rows'), and
+// parses nothing; its hits are a bit per entry, which the rows then take in their order.
 //
 // While the filter is set, the moves to the first, last, next and previous entry walk the
 // shown rows (the list registers itself as the window's entry walk). Session moves keep
@@ -72,13 +78,22 @@ public:
     // orders: sortCommandFor() gives the Sort command to run through the main window (with its
     // progress and refusal rules); before it runs, showCatalogOrder() gives up a value order.
     // Size and Title sort by value here (a second click on the same column reverses it); 0
-    // for them. The catalog itself keeps its order then.
+    // for them. The catalog itself keeps its order then. The value sort runs as the Sort
+    // command does, busy under its progress dialog, but can be cancelled: the rows then keep
+    // the order they had. False when it did not run or was cancelled.
     static int sortCommandFor(EntryColumn column);
     void showCatalogOrder();
-    void sortByValue(EntryColumn column);
+    bool sortByValue(EntryColumn column);
     // The column the rows are ordered by, and whether descending; -1 for Standard order.
     int sortColumn() const;
     bool sortDescending() const { return descending_; }
+
+    // Match Case for the list alone: on, the filter matches case always; off (the default),
+    // only when its text holds a capital letter. A change runs the filter again.
+    void setMatchCase(bool on);
+    bool matchCase() const { return matchCase_; }
+    // Whether the run under way (or the applied filter) matches case.
+    bool matchesCase() const;
 
     // Starts filtering by text (program character set). An empty text shows every row at
     // once; otherwise the rows stay what they were until filterStep() finishes the run.
@@ -102,22 +117,31 @@ private:
     void marksChanged() override;
     void currentChanged(std::int32_t index) override;
     void busyChanged(bool busy) override;
+    void searchSettingsChanged() override;
     // EntryWalk
     bool walkActive() const override;
     std::int32_t walkFirst() const override;
     std::int32_t walkLast() const override;
     std::int32_t walkNext(std::int32_t index) const override;
     std::int32_t walkPrevious(std::int32_t index) const override;
+    bool walkShows(std::int32_t index) const override;
 
     TCatObject* entryOfRow(std::int32_t row) const;
     std::int32_t entryCount() const;
     // The order the filter walks: the value order, or the catalog's.
     std::int32_t baseEntry(std::int32_t position) const;
-    void buildValueOrder();
+    bool buildValueOrder(EntryColumn column, bool descending, std::vector<std::int32_t>& order,
+                         const std::function<bool()>& goOn) const;
+    // The catalog indices in the order their entries lie in memory, made when first needed.
+    const std::vector<std::int32_t>& memoryOrder();
+    // The settings a run with text uses (the Find dialog's lines, the list's case rule).
+    SearchSettings runSettingsFor(const std::string& text) const;
     // Rows from the base order and the finished filter; tells the observer.
     void rebuildRows();
     void restartFilter(bool now);
     void clearValueOrder();
+    // Keeps the applied filter's hits among the recent results.
+    void remember();
     void reorderRows();
 
     TCatWindow& window_;
@@ -138,13 +162,29 @@ private:
     bool running_ = false;
     std::string runText_;
     std::int32_t runPosition_ = 0;
-    std::vector<std::int32_t> runRows_;
     // The Find dialog's settings of the run, and of the applied filter.
     SearchSettings runSettings_;
     SearchSettings appliedSettings_;
-    // A run that only looks at the rows shown before (the text grew): candidates_ holds them.
+    // The entries a run looks at, as positions in memoryOrder_: every one, or, when the text
+    // grew under the same matching, only the ones shown before (candidates_).
     bool narrowing_ = false;
     std::vector<std::int32_t> candidates_;
+    // The hits of the run under way and of the applied filter: a bit per catalog index.
+    std::vector<std::uint64_t> runHits_;
+    std::vector<std::uint64_t> hits_;
+    std::vector<std::int32_t> memoryOrder_;
+    bool memoryOrderStale_ = true;
+    std::unique_ptr<EntryScan> scan_;
+    // The last results, newest last: the hits are a bit per catalog index, so they hold until
+    // the entries are replaced or reordered.
+    struct Result {
+        std::string text;
+        SearchSettings settings;
+        std::vector<std::uint64_t> hits;
+    };
+    static constexpr std::size_t kRecentResults = 8;
+    std::vector<Result> recent_;
+    bool matchCase_ = false;
 };
 
 }  // namespace shelvo

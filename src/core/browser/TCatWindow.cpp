@@ -8,6 +8,7 @@
 #include "catfile/SectionFile.h"
 #include "shell/platform/Paths.h"
 #include "shell/text/MessageCodes.h"
+#include "shell/text/Messages.h"
 #include "shell/ui/CommandIds.h"
 
 namespace shelvo {
@@ -352,7 +353,42 @@ void TCatWindow::SortCommand(std::int16_t order) {
     ShowEntryState();
 }
 
+bool TCatWindow::RunListSort(const std::string& what,
+                             const std::function<bool(const std::function<bool()>&)>& work) {
+    if (Busy()) return false;
+    Host& host = owner_.host();
+    MessageReporter& reporter = owner_.reporter();
+    std::unique_ptr<ProgressDialog> progress = OpenProgress(host, reporter, "-- Sorting --");
+    if (!progress) return false;
+    progress->setLine(ProgressLine::Top, "");
+    progress->setLine(ProgressLine::Middle, what);
+    progress->setLine(ProgressLine::Bottom, "");
+    State.SortBusy = 1;
+    notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
+    bool done = false;
+    try {
+        done = work([&host, &progress] {
+            host.pumpMessages();
+            return !progress->cancelRequested();
+        });
+    } catch (const std::bad_alloc&) {
+        reporter.ReportMessage(kMsgNoMemory, "");
+    }
+    State.SortBusy = 0;
+    notify([this](CatWindowListener& l) { l.busyChanged(Busy()); });
+    progress->close();
+    return done;
+}
+
+void TCatWindow::SearchSettingsChanged() {
+    notify([](CatWindowListener& l) { l.searchSettingsChanged(); });
+}
+
 // ---- Searching --------------------------------------------------------------------------
+
+bool TCatWindow::searches(std::int32_t index) const {
+    return !walk_ || !walk_->walkActive() || walk_->walkShows(index);
+}
 
 void TCatWindow::showScanPosition(std::int32_t index) {
     // The entry is current only for the status bar; CurIndex, CurSession and CurLibNo are
@@ -514,16 +550,17 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
     }
     Host& host = owner_.host();
     MessageReporter& reporter = owner_.reporter();
-    const char* what = rules.superseded && !rules.sameFile ? "superseded" : "duplicate";
+    const std::string what =
+        LoadText(rules.superseded && !rules.sameFile ? kTxtKindSuperseded : kTxtKindDuplicate);
     DuplicateReport report;
     DuplicateOutcome outcome = DuplicateOutcome::Canceled;
     {
         std::unique_ptr<ProgressDialog> dialog =
-            OpenProgress(host, reporter, "-- Finding Duplicates --");
+            OpenProgress(host, reporter, LoadText(kTxtFindingDuplicates));
         if (!dialog) return;
         dialog->setLine(ProgressLine::Top, "");
-        dialog->setLine(ProgressLine::Middle,
-                        rules.sameFile ? kDuplicatesSearching : kSupersededSearching);
+        dialog->setLine(ProgressLine::Middle, LoadText(rules.sameFile ? kTxtDuplicatesSearching
+                                                                      : kTxtSupersededSearching));
         dialog->setLine(ProgressLine::Bottom, "");
         // The finder parses entries in place, as the sort does: nothing may paint or close
         // the catalog meanwhile.
@@ -551,13 +588,12 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
     }
     const std::string caption = CaptionText();
     if (outcome == DuplicateOutcome::Canceled) {
-        host.messageBox(
-            std::string("The search for ") + what + " entries was cancelled. No entry was marked.",
-            caption, MsgButtons::Ok, MsgIcon::Information);
+        host.messageBox(FormatText(kTxtMarkSearchCanceled, {what}), caption, MsgButtons::Ok,
+                        MsgIcon::Information);
         return;
     }
     if (report.groups.empty()) {
-        host.messageBox(std::string("No ") + what + " entries were found.", caption, MsgButtons::Ok,
+        host.messageBox(FormatText(kTxtMarkNoneFound, {what}), caption, MsgButtons::Ok,
                         MsgIcon::Information);
         return;
     }
@@ -570,18 +606,14 @@ void TCatWindow::MarkDuplicates(const DuplicateRules& rules) {
     }
     const std::int32_t changed = setDeleteMarks(entries, true);
     const auto already = static_cast<std::int32_t>(entries.size()) - changed;
-    std::string text = std::to_string(changed) + (changed == 1 ? " entry" : " entries") +
-                       " marked for deletion in " + std::to_string(report.groups.size()) +
-                       (report.groups.size() == 1 ? " group" : " groups") + " of " + what +
-                       " entries.";
-    // Appended piece by piece: " " + std::to_string(...) makes GCC 12 warn (-Wrestrict) about
-    // an overlap its own inlined insert cannot have.
-    if (already > 0) {
-        text.append(" ")
-            .append(std::to_string(already))
-            .append(already == 1 ? " more was" : " more were")
-            .append(" marked already.");
-    }
+    // A text with a one and a many form: the many form is the next number.
+    auto counted = [](int id, std::size_t n) {
+        return FormatText(n == 1 ? id : id + 1, {std::to_string(n)});
+    };
+    std::string text =
+        FormatText(kTxtMarkedInGroups, {counted(kTxtEntryCount, static_cast<std::size_t>(changed)),
+                                        counted(kTxtGroupCount, report.groups.size()), what});
+    if (already > 0) text += counted(kTxtMarkedAlready, static_cast<std::size_t>(already));
     host.messageBox(text, caption, MsgButtons::Ok, MsgIcon::Information);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,11 +35,6 @@ enum class MarkKind { Delete, Download };
 // marks, keeps menu, action bar and status bar in step, opens catalogs and decides whether
 // the catalog may be closed. Everything a person sees goes through the owner's View; the Qt
 // catalog widget only paints entryToPaint() and forwards its scroll bars and keys as commands.
-// The middle line of the progress window while the Mark menu's commands search: short
-// enough for the line, like the reader's "Catalog...".
-inline constexpr const char* kDuplicatesSearching = "Duplicates...";
-inline constexpr const char* kSupersededSearching = "Superseded...";
-
 class TCatWindow : public ReaderObserver, private SearchProgress {
 public:
     explicit TCatWindow(CatWindowOwner& owner);
@@ -102,6 +98,16 @@ public:
     // Standard order.
     void SortCommand(std::int16_t order);
 
+    // The entry list's own orders run as the Sort command does: busy (nothing paints or
+    // parses meanwhile), under a "-- Sorting --" progress dialog naming what, pumping while
+    // work calls its argument, which says false once Cancel was pressed. work returns false
+    // when it gave up. False when the dialog could not be made or the work gave up.
+    bool RunListSort(const std::string& what,
+                     const std::function<bool(const std::function<bool()>&)>& work);
+
+    // After the Find dialog: its settings may have changed; the listeners hear of it.
+    void SearchSettingsChanged();
+
     // "Search again": with a search string, searches from the current entry in the chosen
     // direction and makes the first matching entry current (SearchHit 1, shown from its
     // top-left corner); else, or when nothing matched or the user cancelled, says so.
@@ -164,8 +170,10 @@ public:
     void libraryChanged() override;
 
 private:
-    // SearchProgress: the status bar shows the entry being examined.
+    // SearchProgress: the status bar shows the entry being examined; while the entry list's
+    // walk is active, the search passes over the entries it hides.
     void showScanPosition(std::int32_t index) override;
+    bool searches(std::int32_t index) const override;
 
     bool isValid(std::int32_t index) const;
     void makeCurrent(std::int32_t index);

@@ -451,6 +451,7 @@ void TMainWindow::copy() {
 void TMainWindow::find() {
     FindDialogLogic dialog(catWindow_.SearchSettings, host_, settings_.profile());
     DialogResult result = dialogs_.runFind(dialog);
+    catWindow_.SearchSettingsChanged();
     if (result == DialogResult::CannotCreate) {
         reporter_.ReportMessage(kMsgNoMemory, "");
         return;

@@ -163,8 +163,9 @@ TCatObject* TCatObject::CreateIn(TextArena& arena, const char* text, std::size_t
 void TCatObject::Parse() {
     // Splitting ends the lines in place, so a second split would see one line only.
     if (Parsed) return;
-    DownloadMark = 0;
-    DeleteMark = 0;
+    // The marks are the person's and are left alone: the list, the Mark menu and the bulk
+    // marks set them on entries nobody has parsed yet, and a parse may come at any time after
+    // (painting, filtering, sorting, saving, writing requests).
     MaxWidth = 0;
     for (int k = 1; k < 8; ++k) Lines[k] = nullptr;
     if (!Lines[0]) {

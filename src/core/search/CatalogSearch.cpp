@@ -49,6 +49,7 @@ SearchOutcome SearchCatalog(Catalog& catalog, std::int32_t current, const Search
         }
         TCatObject* entry = entries.at(index);
         if (!entry) break;
+        if (!progress.searches(index)) continue;
         if (!entry->Parsed) entry->Parse();
         progress.showScanPosition(index);
         if (EntryMatches(*entry, settings, finder, &host)) {

@@ -26,6 +26,8 @@ public:
     // The entry at index is being examined: its number, library and session go to the status
     // bar, while the current entry stays what it was.
     virtual void showScanPosition(std::int32_t index) = 0;
+    // Whether the search looks at the entry at index at all (a filtered list hides some).
+    virtual bool searches(std::int32_t) const { return true; }
 };
 
 enum class SearchOutcome {
@@ -37,8 +39,9 @@ enum class SearchOutcome {
 
 // The search of the Find dialog and of "Search again": from the entry after current (before
 // it when searching up), one entry at a time, never the current entry, never past either end
-// and never round again. Runs under a progress dialog that can be cancelled, pumping messages
-// for every entry. On Found, found holds the index.
+// and never round again; entries progress.searches() turns down are passed over. Runs under a
+// progress dialog that can be cancelled, pumping messages for every entry. On Found, found holds
+// the index.
 SearchOutcome SearchCatalog(Catalog& catalog, std::int32_t current, const SearchSettings& settings,
                             Host& host, MessageReporter& reporter, SearchProgress& progress,
                             std::int32_t& found);

@@ -239,14 +239,21 @@ TEST(TCatObjectFileLine, EveryMonthNameGivesItsNumber) {
     }
 }
 
-TEST(TCatObjectParse, ClearsTheMarksAndSetsParsed) {
-    auto e = makeEntry("[1]\r\nA.B 01-Jan-93 5\r\n");
-    e->DownloadMark = 1;
-    e->DeleteMark = 1;
-    e->Parse();
-    EXPECT_EQ(e->Parsed, 1);
-    EXPECT_EQ(e->DownloadMark, 0);
-    EXPECT_EQ(e->DeleteMark, 0);
+// The marks are the person's: a parse that comes after marking keeps every one of them.
+TEST(TCatObjectParse, KeepsTheMarksAndSetsParsed) {
+    const struct {
+        std::int16_t download;
+        std::int16_t del;
+    } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}};
+    for (const auto& c : cases) {
+        auto e = makeEntry("[1]\r\nA.B 01-Jan-93 5\r\n");
+        e->DownloadMark = c.download;
+        e->DeleteMark = c.del;
+        e->Parse();
+        EXPECT_EQ(e->Parsed, 1);
+        EXPECT_EQ(e->DownloadMark, c.download);
+        EXPECT_EQ(e->DeleteMark, c.del);
+    }
 }
 
 TEST(TCatObjectParse, SecondCallChangesNothing) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "shell/text/MessageCodes.h"
 #include "shell/text/Messages.h"
 #include "shell/text/TextIds.h"
 
@@ -78,6 +81,25 @@ TEST(LoadText, GivesTheQuotedTexts) {
     for (const TextCase& c : cases) {
         EXPECT_STREQ(LoadText(c.id).c_str(), c.text) << "text " << c.id;
     }
+}
+
+// The arguments go in order into the successive "%s"; one holding "%s" is shown as it is, and a
+// "%s" beyond the last argument stays.
+TEST(FormatText, PutsTheArgumentsInOrderAndNeverReadsOneAsAFormat) {
+    const struct {
+        int id;
+        std::initializer_list<std::string_view> arguments;
+        const char* text;
+    } cases[] = {
+        {kTxtMarkedInGroups,
+         {"1 entry", "2 groups", "duplicate"},
+         "1 entry marked for deletion in 2 groups of duplicate entries."},
+        {kTxtMarkNoneFound, {"%s%d"}, "No %s%d entries were found."},
+        {kTxtMarkedInGroups, {"3 entries"}, "3 entries marked for deletion in %s of %s entries."},
+        {kTxtMarkedAlready + 1, {"4", "extra"}, " 4 more were marked already."},
+        {kTxtKindSuperseded, {"unused"}, "superseded"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatText(c.id, c.arguments), c.text) << c.id;
 }
 
 TEST(LoadText, StatusBarSamplesHaveTheirWidths) {

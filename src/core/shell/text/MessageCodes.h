@@ -45,6 +45,21 @@ constexpr int kMsgOtherGroup = 749;
 // before it, and the catalog's format has no line that gives it back; with the entry.
 constexpr int kMsgLibraryNotKept = 771;
 
+// The texts of the Mark menu's search for duplicate or superseded entries (LoadText and
+// FormatText; each "%s" is a number or one of the two kinds). Where a text has a one and a
+// many form, the many form is the next number.
+constexpr int kTxtFindingDuplicates = 780;    // the progress window's caption
+constexpr int kTxtDuplicatesSearching = 781;  // its middle line, short enough to show whole
+constexpr int kTxtSupersededSearching = 782;
+constexpr int kTxtKindDuplicate = 783;
+constexpr int kTxtKindSuperseded = 784;
+constexpr int kTxtMarkSearchCanceled = 785;  // %s: the kind
+constexpr int kTxtMarkNoneFound = 786;       // %s: the kind
+constexpr int kTxtEntryCount = 787;          // %s: one; 788 for any other count
+constexpr int kTxtGroupCount = 789;          // %s: one; 790 for any other count
+constexpr int kTxtMarkedInGroups = 791;      // entries, groups, the kind
+constexpr int kTxtMarkedAlready = 792;       // %s: one; 793 for any other count
+
 // LastAnswer after a report.
 constexpr int kAnswerCancel = 2;  // OK acknowledged, or Cancel in a Yes/No/Cancel box
 constexpr int kAnswerFatal = 3;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "shell/text/CodePage.h"
 #include "shell/text/MessageCodes.h"
@@ -50,22 +52,28 @@ int firstTextOf(int code) {
 }
 
 // Puts the arguments in place of the successive "%s" of format and leaves every other
-// character alone. The arguments are file names and search strings typed by someone: they
-// must never be read as a format themselves, so "%" in a file name shows as it is.
-std::string substitute(const std::string& format, const std::string& first,
-                       const std::string& second = {}) {
+// character alone (a "%s" beyond the last argument too). The arguments are file names and
+// search strings typed by someone: they must never be read as a format themselves, so "%" in a
+// file name shows as it is.
+std::string substituteAll(const std::string& format,
+                          std::initializer_list<std::string_view> arguments) {
     std::string out;
-    int used = 0;
+    auto next = arguments.begin();
     for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && used < 2) {
-            out += used == 0 ? first : second;
-            ++used;
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' &&
+            next != arguments.end()) {
+            out += *next++;
             ++i;
         } else {
             out += format[i];
         }
     }
     return out;
+}
+
+std::string substitute(const std::string& format, const std::string& first,
+                       const std::string& second = {}) {
+    return substituteAll(format, {first, second});
 }
 
 }  // namespace
@@ -91,6 +99,10 @@ std::string LoadText(int id) {
     char buf[kTextBufferSize];
     JoinTexts(TextTableEntry, id, buf, sizeof buf);
     return buf;
+}
+
+std::string FormatText(int id, std::initializer_list<std::string_view> arguments) {
+    return substituteAll(LoadText(id), arguments);
 }
 
 std::string CaptionText() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "shell/ui/Host.h"
 
@@ -27,6 +29,9 @@ private:
 
 // The numbered text id, with the "!" continuation rule applied; empty when there is none.
 std::string LoadText(int id);
+// The numbered text id with the arguments in place of its successive "%s"; an argument is
+// never read as a format, and a "%s" beyond the last argument stays as it is.
+std::string FormatText(int id, std::initializer_list<std::string_view> arguments);
 // The program's name as a caption of its own (a dialog's, a message box's): text 1 without
 // the blanks that part it from a file name in the main window's caption.
 std::string CaptionText();

@@ -75,6 +75,21 @@ constexpr NumberedText kTexts[] = {
     {749, "File of a group you are not in\rSaving it in place would change its group.\r'%s'"},
     {771,
      "Entry would change library\rIt takes its library from a deleted entry; keep that one.\r'%s'"},
+    // The Mark menu's search for duplicate or superseded entries, and what it tells.
+    {780, "-- Finding Duplicates --"},
+    {781, "Duplicates..."},
+    {782, "Superseded..."},
+    {783, "duplicate"},
+    {784, "superseded"},
+    {785, "The search for %s entries was cancelled. No entry was marked."},
+    {786, "No %s entries were found."},
+    {787, "%s entry"},
+    {788, "%s entries"},
+    {789, "%s group"},
+    {790, "%s groups"},
+    {791, "%s marked for deletion in %s of %s entries."},
+    {792, " %s more was marked already."},
+    {793, " %s more were marked already."},
 
     // The MSL download script. Each part ends in a "FINIS" text that is never written.
     {1000, "E A TAPCIS script to automate downloads"},
