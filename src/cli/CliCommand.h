@@ -50,9 +50,16 @@ const CliCommandSpec* FindCliCommand(const std::string& name);
 // Every option, in the order --help lists them.
 const std::vector<CliOptionSpec>& CliOptionTable();
 
-// The operand checks most subcommands share: exactly one catalog.
+// Whether path is, or leads through symbolic links to, the link of an open file descriptor
+// (/dev/stdin, /dev/fd/N, /proc/PID/fd/N, a pipe's <(...)): no file a command may replace.
+bool NamesADescriptor(const std::string& path);
+
+// The operand checks of purge and request: exactly one catalog, a file of its own.
 void TakeOneCatalog(CliOptions& options, const std::vector<std::string>& operands,
                     std::string& error);
+
+// For purge and request: -o, when given, names a file, not a descriptor.
+void CheckOutputName(const CliOptions& options, std::string& error);
 
 // The --format of a subcommand: the format of the name given, or of the first name (the
 // default) when none was; error names the formats the subcommand takes otherwise.

@@ -36,14 +36,21 @@ std::string CliMessageLine(const std::string& text, const std::string& caption,
     // The file a message is about stands quoted on its last line; it goes in front instead,
     // where grep and the shell put it, and is not said twice.
     std::string path = subject;
+    bool quoted = false;
     const std::size_t lastLine = body.rfind('\r');
     if (lastLine != std::string::npos && body.size() - lastLine >= 3 &&
         body[lastLine + 1] == '\'' && body.back() == '\'') {
         path = body.substr(lastLine + 2, body.size() - lastLine - 3);
         body.erase(lastLine);
+        quoted = true;
     }
     std::string line = "shelvo-cli: ";
-    if (!path.empty()) line += VisibleText(path) + ": ";
+    // A name typed empty ("info ''") is still the file the message is about: shown as ''.
+    if (!path.empty()) {
+        line += VisibleText(path) + ": ";
+    } else if (quoted) {
+        line += "'': ";
+    }
     return line + FormatCliMessage(body, caption);
 }
 

@@ -32,9 +32,9 @@ void parseSeqs(const std::string& option, const std::string& text, std::vector<s
     }
 }
 
-// "id,file,title,keys,desc" or any of them, each at most once.
-CliOptions::Lines parseLines(const std::string& list, std::string& error) {
-    CliOptions::Lines lines;
+// "id,file,title,keys,desc" or any of them.
+// Adds to lines, so that "--in title --in id" looks in both as "--in title,id" does.
+void parseLines(const std::string& list, CliOptions::Lines& lines, std::string& error) {
     std::size_t start = 0;
     while (error.empty()) {
         const std::size_t comma = list.find(',', start);
@@ -53,7 +53,6 @@ CliOptions::Lines parseLines(const std::string& list, std::string& error) {
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
-    return lines;
 }
 
 void setType(CliOptions& o, bool tapcis, std::string& error) {
@@ -87,8 +86,11 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
          [](CliOptions& o, const S& v, S&) { o.formatName = v; }, "--format FORMAT",
          "the output: jsonl, csv or sqlite for export, text or\njsonl for search"},
         {"--in", nullptr, "LINES", false,
-         [](CliOptions& o, const S& v, S& e) { o.searchIn = parseLines(v, e); }, "--in LINES",
-         "search only these lines: id, file, title, keys, desc"},
+         [](CliOptions& o, const S& v, S& e) {
+             if (!o.searchIn) o.searchIn.emplace();
+             parseLines(v, *o.searchIn, e);
+         },
+         "--in LINES", "search only these lines: id, file, title, keys, desc"},
         {"--case", nullptr, nullptr, false, [](CliOptions& o, const S&, S&) { setCase(o, true); },
          "--case", "letter case must match (the last of --case and -i\ngiven counts)"},
         {"--ignore-case", "-i", nullptr, false,
@@ -106,7 +108,13 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
          "search: no messages about catalogs that cannot be\nread (the exit status still tells)"},
         {"--match", nullptr, "TEXT", false,
          [](CliOptions& o, const S& v, S& e) {
-             if (v.empty()) e = "the text of --match is empty";
+             // One text, as search has one: keeping only the last of two would delete
+             // or request what the first did not ask for.
+             if (o.matchText) {
+                 e = "--match takes one text, given once (the entries holding either of two "
+                     "texts: run purge or request once for each)";
+                 return;
+             }
              std::string text;
              TakeTypedText(v, "the text of --match", text, e);
              o.matchText = text;
@@ -130,7 +138,12 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
         {"--delete", nullptr, "SEQS", false,
          [](CliOptions& o, const S& v, S& e) { parseSeqs("--delete", v, o.deleteSeqs, e); },
          "--delete SEQS", "purge: comma-separated seq numbers, e.g. 0,17,42"},
-        {"--output", "-o", "OUT", false, [](CliOptions& o, const S& v, S&) { o.output = v; },
+        {"--output", "-o", "OUT", false,
+         [](CliOptions& o, const S& v, S& e) {
+             // Two places to write to: which one was meant is not for the parser to guess.
+             if (!o.output.empty()) e = "-o/--output is given twice";
+             o.output = v;
+         },
          "-o, --output OUT",
          "purge: write to OUT instead of the catalog itself;\n"
          "request: write to (or add to) OUT instead;\n"

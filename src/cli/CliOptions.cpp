@@ -82,6 +82,12 @@ CliOptions ParseCliArgs(const std::vector<std::string>& args) {
     // Stores option as written, with its value; false when it could not be used.
     auto take = [&](const std::string& written, const CliOptionSpec* option,
                     const std::string& value) {
+        // An empty value is no value: "-o ''" (an unset variable in a script) must not fall
+        // back to what the option's absence means, such as writing the catalog itself.
+        if (option->value && value.empty()) {
+            o.error = written + " needs a value, and the one given is empty ('')";
+            return false;
+        }
         option->apply(o, value, o.error);
         given.emplace_back(written, option);
         return o.error.empty();

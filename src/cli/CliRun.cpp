@@ -6,6 +6,7 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliOptions.h"
+#include "CliSelection.h"
 #include "StreamInput.h"
 #include "catfile/CatalogExport.h"
 #include "shell/settings/Settings.h"
@@ -90,7 +91,24 @@ int RunCli(const std::vector<std::string>& args, CliHost& host, FileSystem& fs, 
     }
     const CliCommandSpec* command = FindCliCommand(o.command);
     if (!command) return kCliUsage;
+    // A settings file the person named and that cannot be read would otherwise give the
+    // defaults in silence: another catalog type, no backups kept, other lines searched.
+    if (!o.settingsFile.empty()) {
+        FileSystem::Handle handle = FileSystem::kNoHandle;
+        if (const int code = fs.open(o.settingsFile, FileSystem::Mode::Read, handle); code != 0) {
+            MessageReporter(host).ReportMessage(code, o.settingsFile);
+            err << "shelvo-cli: the settings file given with --settings cannot be read; "
+                   "nothing was done\n";
+            return kCliUsage;
+        }
+        fs.close(handle);
+    }
     CliContext context{o, host, fs, out, err, catalog};
+    // purge and request --match with no line to look in: trouble with the settings, not a
+    // catalog where nothing was found.
+    if (o.matchText && !SearchesSomeLine(context, CliSearchSettings(context, *o.matchText))) {
+        return kCliUsage;
+    }
     return command->run(context);
 }
 

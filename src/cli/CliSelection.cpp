@@ -52,9 +52,6 @@ std::vector<std::int32_t> ChosenSeqs(CliContext& context,
 
 bool SelectsSomething(CliContext& context, const std::vector<std::int32_t>& chosen) {
     if (!chosen.empty() || !context.options.matchText) return true;
-    if (!SearchesSomeLine(context, CliSearchSettings(context, *context.options.matchText))) {
-        return false;
-    }
     context.err << "shelvo-cli: " << VisibleText(context.options.catalog) << ": no entry holds '"
                 << VisibleText(*context.options.matchText) << "'; nothing was written\n";
     return false;

@@ -129,6 +129,7 @@ namespace {
 
 void checkPurge(CliOptions& o, const std::vector<std::string>& operands, std::string& error) {
     TakeOneCatalog(o, operands, error);
+    CheckOutputName(o, error);
     if (!error.empty()) return;
     if (o.duplicates || o.superseded) {
         if (!o.deleteSeqs.empty() || o.matchText || o.searchIn || o.matchCase) {

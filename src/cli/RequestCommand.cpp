@@ -90,6 +90,7 @@ namespace {
 
 void checkRequest(CliOptions& o, const std::vector<std::string>& operands, std::string& error) {
     TakeOneCatalog(o, operands, error);
+    CheckOutputName(o, error);
     if (error.empty()) CheckMatchOptions(o, "request", !o.requestSeqs.empty(), "--seq", error);
     if (!error.empty()) return;
     if (o.logoff && !o.msl) {

@@ -85,4 +85,44 @@ printf '[Options]\r\nTapCISCat=1\r\n' >tapcis.ini
 as_file=$("$cli" info c.cat --tapcis | sed 's/^Catalog: c\.cat$/Catalog: -/')
 [ "$(cat c.cat | "$cli" info - --settings tapcis.ini)" = "$as_file" ] || fail "settings say TapCIS"
 [ "$(cat c.cat | "$cli" info - --settings wincis.ini)" != "$as_file" ] || fail "settings say WinCIS"
+
+# An empty -o, as an unset variable gives it, is no -o: the catalog and its backup stay.
+cp "$data/twocaps.cat" c.cat
+rm -f c.~at
+OUT=
+s=0
+"$cli" purge c.cat --delete 0 --tapcis --output="$OUT" 2>/dev/null || s=$?
+[ $s -eq 2 ] || fail "purge --output= gave $s"
+s=0
+"$cli" purge c.cat --delete 0 --tapcis -o "$OUT" 2>err || s=$?
+[ $s -eq 2 ] || fail "purge -o \"\" gave $s"
+grep -q 'needs a value' err || fail "no word on the empty -o: $(cat err)"
+cmp -s c.cat "$data/twocaps.cat" || fail "purge -o \"\" changed the catalog"
+[ ! -e c.~at ] || fail "purge -o \"\" wrote a backup"
+s=0
+"$cli" request c.cat --seq 0 --tapcis -o "$OUT" >/dev/null 2>&1 || s=$?
+[ $s -eq 2 ] || fail "request -o \"\" gave $s"
+[ -z "$(find . -name '*.dow')" ] || fail "request -o \"\" wrote a request file"
+
+# A catalog to change named through standard input or a pipe is refused as "-" is: through
+# /dev/stdin the redirected file would be replaced, and the names made from the link's.
+for name in /dev/stdin /dev/fd/0 /proc/self/fd/0; do
+    s=0
+    "$cli" purge "$name" --delete 0 --tapcis <c.cat 2>err || s=$?
+    [ $s -eq 2 ] || fail "purge $name gave $s: $(cat err)"
+    grep -q 'must be a file' err || fail "no word on purge $name: $(cat err)"
+    s=0
+    "$cli" request "$name" --seq 0 --tapcis <c.cat >/dev/null 2>err || s=$?
+    [ $s -eq 2 ] || fail "request $name gave $s: $(cat err)"
+done
+s=0
+"$cli" request <(cat c.cat) --seq 0 --tapcis >/dev/null 2>err || s=$?
+[ $s -eq 2 ] || fail "request <(...) gave $s: $(cat err)"
+s=0
+"$cli" purge c.cat --delete 0 --tapcis -o /dev/stdout >/dev/null 2>err || s=$?
+[ $s -eq 2 ] || fail "purge -o /dev/stdout gave $s: $(cat err)"
+cmp -s c.cat "$data/twocaps.cat" || fail "a purge through a descriptor changed the catalog"
+[ ! -e c.~at ] || fail "a purge through a descriptor wrote a backup"
+[ -z "$(find . -name '*.dow' -o -name '*.scr')" ] || fail "a request through a pipe wrote"
+
 echo "as typed: all fine"

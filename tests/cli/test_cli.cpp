@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -61,6 +62,8 @@ TEST(CliMessageTest, OneLineFormNamesThePathOnce) {
         {"Short descriptions found.\rCannot load catalog file.", "x.cat",
          "shelvo-cli: x.cat: #2 Short descriptions found. / Cannot load catalog file."},
         {"Insufficient memory", "", "shelvo-cli: #2 Insufficient memory"},
+        {"File or Path not found\r''\r\rCanceling operation.", "",
+         "shelvo-cli: '': #2 File or Path not found"},
         {"'quoted' but not a line of its own", "x.cat",
          "shelvo-cli: x.cat: #2 'quoted' but not a line of its own"},
     };
@@ -162,6 +165,85 @@ TEST(CliArgsTest, ShortOptionsCombineAndTheLastCaseOptionCounts) {
     EXPECT_EQ(ParseCliArgs({"search", "x", "a.cat", "-cy"}).error, "unknown option '-y' in '-cy'");
     EXPECT_EQ(ParseCliArgs({"info", "a.cat", "-i"}).error,
               "-i is an option of search, purge and request");
+}
+
+// An empty value is refused as a missing one is: "-o ''" (an unset variable in a script) must
+// not mean "no -o", which writes the catalog itself, nor "--settings ''" the user's own file.
+TEST(CliArgsTest, AnEmptyValueIsNoValue) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"purge", "a.cat", "--delete", "1", "-o", ""},
+        {"purge", "a.cat", "--delete", "1", "--output="},
+        {"purge", "a.cat", "--delete", "1", "--output", ""},
+        {"purge", "a.cat", "--delete", "1", "--dry-run", "-o", ""},
+        {"request", "a.cat", "--seq", "1", "-o", ""},
+        {"request", "a.cat", "--seq", "1", "--msl", "--output="},
+        {"purge", "a.cat", "--delete", "1", "--settings", ""},
+        {"request", "a.cat", "--seq", "1", "--section-dir="},
+        {"search", "x", "a.cat", "--in", ""},
+        {"purge", "a.cat", "--match", ""},
+        {"dupes", "a.cat", "--forum="},
+    };
+    for (const auto& args : cases) {
+        std::string joined;
+        for (const auto& a : args) joined += "'" + a + "' ";
+        const CliOptions o = ParseCliArgs(args);
+        EXPECT_NE(o.error.find("needs a value"), std::string::npos) << joined << o.error;
+        EXPECT_EQ(o.output, "") << joined;
+    }
+}
+
+// --in adds up, as its lines are a set; a second --match or -o is refused rather than
+// silently replacing the first (a purge would delete what was not asked for).
+TEST(CliArgsTest, RepeatedOptionsAddUpOrAreRefused) {
+    CliOptions o = ParseCliArgs({"search", "x", "a.cat", "--in", "title", "--in", "id,keys"});
+    ASSERT_EQ(o.error, "");
+    ASSERT_TRUE(o.searchIn);
+    EXPECT_EQ(o.searchIn->title, 1);
+    EXPECT_EQ(o.searchIn->id, 1);
+    EXPECT_EQ(o.searchIn->keys, 1);
+    EXPECT_EQ(o.searchIn->file, 0);
+    EXPECT_EQ(o.searchIn->desc, 0);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"purge", "a.cat", "--match", "ZIP", "--match", "PK", "--dry-run"},
+             {"request", "a.cat", "--match=ZIP", "--match=PK"},
+             {"purge", "a.cat", "--delete", "1", "-o", "x.cat", "-o", "y.cat"},
+         }) {
+        EXPECT_NE(ParseCliArgs(args).error, "") << args[3] << args.back();
+    }
+    o = ParseCliArgs({"purge", "a.cat", "--delete", "0", "--delete", "1"});
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.deleteSeqs, (std::vector<std::int32_t>{0, 1}));
+}
+
+// A catalog to change, and purge's or request's -o, is a file of its own: not standard input
+// or another open descriptor under any of its names, nor a link of one's own to one.
+TEST(CliArgsTest, ADescriptorIsNoCatalogToChange) {
+    TempDir dir;
+    const std::string plain = dir.path() + "/v.cat";
+    std::ofstream(plain) << "x";
+    const std::string toStdin = dir.path() + "/in.cat";
+    const std::string toFdDir = dir.path() + "/fds";
+    const std::string toPlain = dir.path() + "/plain-link.cat";
+    std::filesystem::create_symlink("/dev/stdin", toStdin);
+    std::filesystem::create_symlink("/proc/self/fd", toFdDir);
+    std::filesystem::create_symlink("v.cat", toPlain);
+    const std::string pid = std::to_string(::getpid());
+    for (const std::string& path :
+         {std::string("/dev/stdin"), std::string("/dev/fd/0"), std::string("/dev/fd/63"),
+          std::string("/proc/self/fd/0"), "/proc/" + pid + "/fd/0",
+          "/proc/self/task/" + pid + "/fd/0", std::string("/dev/./stdin"),
+          std::string("/tmp/../dev/stdin"), toStdin, toFdDir + "/0"}) {
+        EXPECT_TRUE(NamesADescriptor(path)) << path;
+        EXPECT_NE(ParseCliArgs({"purge", path, "--delete", "0"}).error, "") << path;
+        EXPECT_NE(ParseCliArgs({"request", path, "--seq", "0"}).error, "") << path;
+        EXPECT_NE(ParseCliArgs({"purge", plain, "--delete", "0", "-o", path}).error, "") << path;
+        EXPECT_NE(ParseCliArgs({"request", plain, "--seq", "0", "-o", path}).error, "") << path;
+    }
+    for (const std::string& path :
+         {plain, toPlain, std::string("/dev/null-ish.cat"), std::string("relative/dev/stdin")}) {
+        EXPECT_FALSE(NamesADescriptor(path)) << path;
+        EXPECT_EQ(ParseCliArgs({"purge", path, "--delete", "0"}).error, "") << path;
+    }
 }
 
 // "shelvo-cli COMMAND --help" tells that command's usage and the options it takes, not every

@@ -202,9 +202,10 @@ TEST(CliArchive, AStrayFileFoundInADirectoryIsReportedAndPassedOver) {
     const std::string refused = dir.write("tree/sub/refused.cat", refusedCatalog());
     const std::string tree = dir.file("tree");
     const std::string strayNotes =
-        notes + ": #697 No catalog entries found / File may not be a catalog file.\n";
+        "shelvo-cli: " + notes +
+        ": #697 No catalog entries found / File may not be a catalog file.\n";
     const std::string strayRefused =
-        refused + ": #699 Short descriptions found. / Cannot load catalog file.\n";
+        "shelvo-cli: " + refused + ": #699 Short descriptions found. / Cannot load catalog file.\n";
     const struct {
         std::vector<std::string> args;
         int status;

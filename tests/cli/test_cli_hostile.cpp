@@ -34,7 +34,9 @@ TEST(CliHostile, InfoSaysACatalogThatShrankIsSuspect) {
     EXPECT_NE(out.str().find("Suspected corruption: yes\n"), std::string::npos) << out.str();
 }
 
-TEST(CliHostile, TheCommandLineToolRefusesDevicesAndIgnoresADeviceAsSettings) {
+// A device or FIFO named as catalog or as --settings is refused at once, never read (a FIFO
+// with no writer would hang the open, a device would never end).
+TEST(CliHostile, TheCommandLineToolRefusesDevicesAsCatalogAndAsSettings) {
     TempDir dir;
     const std::string zero = dir.file("zero.cat");
     const std::string fifo = dir.file("settings.fifo");
@@ -52,10 +54,13 @@ TEST(CliHostile, TheCommandLineToolRefusesDevicesAndIgnoresADeviceAsSettings) {
     for (const std::string& settings : {fifo, zero}) {
         EXPECT_EQ(RunCli({"info", catalog, "--settings", settings, "--tapcis"}, host2,
                          realFileSystem(), out2, err2),
-                  kCliOk)
+                  kCliUsage)
             << settings;
+        EXPECT_NE(err2.str().find("shelvo-cli: " + settings + ": #735 Not a regular file"),
+                  std::string::npos)
+            << err2.str();
     }
-    EXPECT_EQ(err2.str(), "");
+    EXPECT_EQ(out2.str(), "");
 }
 
 }  // namespace

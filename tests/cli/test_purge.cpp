@@ -226,6 +226,45 @@ TEST_F(PurgeTest, MatchTextIsConvertedAndACharacterTheCatalogsLackIsRefused) {
     EXPECT_NE(search.err.str().find("Windows-1252"), std::string::npos) << search.err.str();
 }
 
+// Trouble with the command line or the settings is exit status 2 and writes nothing, no
+// backup either: an empty -o (an unset variable in a script) used to rewrite the catalog in
+// place, a --settings file that is not there used to give the defaults in silence, and
+// --match with every line of [Search] turned off ended as "nothing found" (1).
+TEST_F(PurgeTest, TroubleWithTheCommandLineOrSettingsWritesNothing) {
+    const std::string none =
+        dir.write("none.ini", "[Search]\nID=0\nFile=0\nTitle=0\nKeys=0\nDescription=0\n");
+    const std::string missing = dir.file("missing.ini");
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"purge", catalog, "--delete", "1", "-o", "", "--tapcis", "--settings", ini},
+         "needs a value"},
+        {{"purge", catalog, "--delete", "1", "--output=", "--tapcis", "--settings", ini},
+         "needs a value"},
+        {{"purge", catalog, "--delete", "1", "--tapcis", "--settings", missing}, "missing.ini"},
+        {{"purge", catalog, "--match", "F", "--tapcis", "--settings", none},
+         "turns every line off"},
+        {{"purge", catalog, "--match", "F1", "--match", "F2", "--tapcis", "--settings", ini},
+         "--match"},
+        {{"request", catalog, "--match", "F", "--tapcis", "--settings", none},
+         "turns every line off"},
+        {{"request", catalog, "--seq", "1", "-o", "", "--tapcis", "--settings", ini},
+         "needs a value"},
+        {{"request", catalog, "--seq", "1", "--tapcis", "--settings", missing}, "missing.ini"},
+        {{"info", catalog, "--settings", missing}, "missing.ini"},
+    };
+    const std::vector<std::string> before = files();
+    for (const auto& c : cases) {
+        Purge p;
+        EXPECT_EQ(p.run(c.args), 2) << c.said << ": " << p.err.str();
+        EXPECT_NE(p.err.str().find(c.said), std::string::npos) << p.err.str();
+        EXPECT_EQ(p.out.str(), "") << c.said;
+        EXPECT_EQ(readFile(catalog), original) << c.said;
+        EXPECT_EQ(files(), before) << c.said;
+    }
+}
+
 // A character code page 437 has no place for stands for nothing there: it used to be
 // compared as the "?" a conversion writes for it, so "Ã" found "What is new?" and a purge by
 // it deleted that entry.
