@@ -87,7 +87,7 @@ const std::vector<CliOptionSpec>& CliOptionTable() {
          "the output: jsonl, csv or sqlite for export, text or\njsonl for search"},
         {"--in", nullptr, "LINES", false,
          [](CliOptions& o, const S& v, S& e) {
-             if (!o.searchIn) o.searchIn.emplace();
+             if (!o.searchIn) o.searchIn = CliOptions::Lines{};
              parseLines(v, *o.searchIn, e);
          },
          "--in LINES", "search only these lines: id, file, title, keys, desc"},
