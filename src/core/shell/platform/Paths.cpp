@@ -71,7 +71,9 @@ std::string AbsolutePath(const std::string& path, const std::string& currentDir)
         }
         at = end + 1;
     }
-    if (out.empty()) out = joined.front() == '/' ? "/" : ".";
+    // One character pushed, not a string assigned: GCC 12 warns (-Wrestrict) about an overlap
+    // its inlined assign cannot have.
+    if (out.empty()) out.push_back(joined.front() == '/' ? '/' : '.');
     if (joined.back() == '/' && out.back() != '/') out += '/';
     return out;
 }
